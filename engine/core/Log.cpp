@@ -1,0 +1,42 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+// Bounded so that a long session cannot grow the log without limit.
+constexpr size_t kMaxLines = 20000;
+
+struct LogState {
+    std::vector<Log::Line> lines;
+    bool echo = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void Write(bool error, std::string_view text) {
+    LogState& s = State();
+    if (s.lines.size() >= kMaxLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxLines / 2);
+    s.lines.push_back({error, std::string(text)});
+    if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "[error] " : "", static_cast<int>(text.size()), text.data());
+}
+} // namespace
+
+void Log::Info(std::string_view text) { Write(false, text); }
+void Log::Error(std::string_view text) { Write(true, text); }
+const std::vector<Log::Line>& Log::Lines() { return State().lines; }
+
+std::vector<std::string> Log::ErrorLines() {
+    std::vector<std::string> out;
+    for (const Line& l : State().lines)
+        if (l.error) out.push_back(l.text);
+    return out;
+}
+
+void Log::Clear() { State().lines.clear(); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/Utf.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+namespace engine {
+
+std::u16string Utf8To16(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    std::u16string out(utf8.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(static_cast<size_t>(length));
+    return out;
+}
+
+std::string Utf16To8(std::u16string_view utf16) {
+    if (utf16.empty()) return {};
+    std::string out(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf16.data(),
+                       static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(static_cast<size_t>(length));
+    return out;
+}
+
+std::u16string ToUpperSimple(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        UChar32 upper = u_toupper(c);
+        if (U_IS_BMP(upper)) {
+            out.push_back(static_cast<char16_t>(upper));
+        } else {
+            out.push_back(U16_LEAD(upper));
+            out.push_back(U16_TRAIL(upper));
+        }
+    }
+    return out;
+}
+
+char16_t ToUpperSimple(char16_t c) {
+    if (U16_IS_SURROGATE(c)) return c;
+    UChar32 upper = u_toupper(c);
+    return U_IS_BMP(upper) ? static_cast<char16_t>(upper) : c;
+}
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// UTF-8 <-> UTF-16 at the edges (files, logs, drawing). Invalid input becomes U+FFFD.
+std::u16string Utf8To16(std::string_view utf8);
+std::string Utf16To8(std::u16string_view utf16);
+
+// ICU's simple, culture-independent per-code-point upper-case mapping.
+std::u16string ToUpperSimple(std::u16string_view text);
+char16_t ToUpperSimple(char16_t c);
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsStore;
+
+// The game's stored settings: integers and texts by key that survive restarts.
+// Texts are UTF-8. A missing integer reads as the default (0), a missing text as empty.
+// Every write is its own committed transaction.
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    static void SetString(const std::string& key, std::string_view value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // The store the static calls use; the app or a test harness installs it.
+    static void Use(std::shared_ptr<SettingsStore> store);
+    static SettingsStore& Store();
+};
+
+} // namespace engine

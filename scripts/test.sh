@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${LUMIVEX_BUILD_DIR:-$here/build}"
+"$here/scripts/setup.sh" "$build_dir" "${LUMIVEX_BUILD_TYPE:-Debug}"
+
+echo "== tests"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+echo "== benchmark smoke run"
+for b in "$build_dir"/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "-- $(basename "$b")"
+  "$b" --benchmark_min_time=0.01 > "$build_dir/$(basename "$b").txt" 2>&1 || { cat "$build_dir/$(basename "$b").txt"; exit 1; }
+done
+echo "benchmarks ran; figures in $build_dir/bench_*.txt"
