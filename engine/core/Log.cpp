@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -8,6 +9,8 @@ namespace {
 constexpr size_t kMaxLines = 20000;
 
 struct LogState {
+    // Service threads may log; readers are on the main thread.
+    std::mutex mutex;
     std::vector<Log::Line> lines;
     bool echo = true;
 };
@@ -19,6 +22,7 @@ LogState& State() {
 
 void Write(bool error, std::string_view text) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (s.lines.size() >= kMaxLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxLines / 2);
     s.lines.push_back({error, std::string(text)});
     if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "[error] " : "", static_cast<int>(text.size()), text.data());
@@ -36,7 +40,10 @@ std::vector<std::string> Log::ErrorLines() {
     return out;
 }
 
-void Log::Clear() { State().lines.clear(); }
+void Log::Clear() {
+    std::lock_guard lock(State().mutex);
+    State().lines.clear();
+}
 void Log::SetEcho(bool echo) { State().echo = echo; }
 
 } // namespace engine

@@ -21,8 +21,10 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // The store the static calls use; the app or a test harness installs it.
+    // The store the static calls use; the app or a test harness installs it. Until one is installed (or
+    // after Use(nullptr)) the calls go to a process-wide in-memory store.
     static void Use(std::shared_ptr<SettingsStore> store);
+    // The store in use; the reference is good until the next Use().
     static SettingsStore& Store();
 };
 

@@ -1,0 +1,60 @@
+#include "engine/platform/DataFolder.h"
+
+#include "PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using test::ScopedEnv;
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void TearDown() override { DataFolder::SetOverride({}); }
+    test::TempDir dir;
+};
+
+TEST_F(DataFolderTest, FolderComesFromOverrideThenXdgThenHome) {
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/xdg/data");
+        EXPECT_EQ(DataFolder::Path(), "/xdg/data/lumivex");
+        DataFolder::SetOverride(dir / "custom");
+        EXPECT_EQ(DataFolder::Path(), dir / "custom");
+        EXPECT_EQ(DataFolder::DefaultPath(), "/xdg/data/lumivex");
+        DataFolder::SetOverride({});
+    }
+    for (const std::optional<std::string>& xdg : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                  std::optional<std::string>("relative/data")}) {
+        ScopedEnv env("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(DataFolder::Path(), "/home/player/.local/share/lumivex");
+    }
+}
+
+TEST_F(DataFolderTest, EnsureCreatesOnDemandAndReportsAFileInTheWay) {
+    DataFolder::SetOverride(dir / "a" / "b");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
+    std::string error;
+    EXPECT_TRUE(DataFolder::Ensure(&error));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a" / "b"));
+    EXPECT_TRUE(DataFolder::Ensure());
+
+    test::WriteFile(dir / "plain", "x");
+    DataFolder::SetOverride(dir / "plain");
+    EXPECT_FALSE(DataFolder::Ensure(&error));
+    EXPECT_NE(error.find((dir / "plain").string()), std::string::npos) << error;
+}
+
+TEST_F(DataFolderTest, JoinAcceptsOnlyNamesThatStayInside) {
+    DataFolder::SetOverride(dir.path());
+    for (const char* ok : {"device-id", "pictures/Nature/3.jpg", "./a", "...", "a..b", "..hidden"})
+        EXPECT_EQ(DataFolder::Join(ok), dir / ok) << ok;
+    for (const std::string& bad :
+         {std::string(""), std::string("/etc/passwd"), std::string(".."), std::string("../x"), std::string("a/../b"),
+          std::string("a/.."), std::string("a\\..\\b"), std::string("a\0b", 3)})
+        EXPECT_EQ(DataFolder::Join(bad), std::nullopt) << bad;
+}
+
+} // namespace
+} // namespace engine
