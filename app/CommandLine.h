@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's command line: development and test overrides of a few build settings.
+struct CommandLine {
+    std::string dataDir;
+    std::string packServer;
+    std::string systemLanguage;
+    bool offline = false;
+    bool headless = false;
+    bool automation = false;
+    bool help = false;
+
+    // Nullopt and a message in *error for an unknown flag or a flag missing its value.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+    static std::string Usage();
+};

@@ -1,0 +1,302 @@
+// Saving and loading a full-size game state: GameDataJson (RapidJSON) against nlohmann/json doing the same
+// work on the same records (build the document and dump it; parse and build the records). nlohmann::json
+// sorts keys; ordered_json keeps the field order that the saved form needs, so both are shown.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Utf.h"
+#include "game/data/GameDataJson.h"
+
+#if __has_include(<nlohmann/json.hpp>)
+#include <nlohmann/json.hpp>
+#define LUMIVEX_HAVE_NLOHMANN 1
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// ---- the state: 10 categories of 100 levels, plus the tutorial level, five words each ------------------
+
+std::u16string RandomWord(std::mt19937& random, std::u16string_view letters) {
+    const size_t length = 3 + random() % 8;  // 3 to 10 letters
+    std::u16string word;
+    for (size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
+    return word;
+}
+
+const GameData& FullState() {
+    static const GameData state = [] {
+        std::mt19937 random(1234);
+        const std::u16string_view russian = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+        const std::u16string_view english = u"abcdefghijklmnopqrstuvwxyz";
+        const std::u16string_view german = u"abcdefghijklmnopqrstuvwxyzäöüß";
+        const std::u16string_view french = u"abcdefghijklmnopqrstuvwxyzéèàçê";
+        const std::u16string_view spanish = u"abcdefghijklmnopqrstuvwxyzñáéíó";
+        const std::pair<LanguageId, std::u16string_view> languages[] = {
+            {LanguageId::Russian, russian}, {LanguageId::English, english}, {LanguageId::German, german},
+            {LanguageId::French, french}, {LanguageId::Spanish, spanish}};
+        const char16_t* const names[] = {u"Животные", u"Спорт", u"Еда", u"Природа", u"Города",
+                                         u"Литература", u"Личности", u"Музыка", u"Флаги", u"Фильмы"};
+        const char16_t* const pictures[] = {u"Animals", u"Sport", u"Food", u"Nature", u"Cities",
+                                            u"Literature", u"Personality", u"Music", u"Flags", u"Movies"};
+
+        GameData data;
+        for (const auto& [id, letters] : languages) {
+            auto language = std::make_shared<Language>();
+            language->FullIconName = u"flag_" + engine::Utf8To16(std::string(LanguageIdName(id)));
+            language->EnglishFullName = engine::Utf8To16(std::string(LanguageIdName(id)));
+            language->SystemAnalog = id;
+            data.Languages.push_back(language);
+        }
+        *data.CurrentLanguage = *data.Languages[1];
+        data.CurrentPlayer->Coins = 4321;
+        data.CurrentPlayer->isTutorialModeDone = true;
+        data.Alphabet = std::vector<char16_t>(english.begin(), english.end());
+
+        int levelId = 0;
+        for (int c = 0; c < 10; ++c) {
+            auto category = std::make_shared<Category>();
+            category->Id = c;
+            category->Price = c < 3 ? 0 : 100;
+            category->CategoryState = c < 3 ? ConstantsManager::StateOfCategories::OPENED
+                                            : ConstantsManager::StateOfCategories::HIT_OFFER;
+            category->CurrentProgressDownload = c < 3 ? 1.0f : 0.37f * static_cast<float>(c);
+            category->ImgCounter = c * 7;
+            category->NamePictureForLevels = pictures[c];
+            for (const auto& [id, letters] : languages) {
+                auto name = std::make_shared<CategoryTranslatableField>();
+                name->SystemAnalog = id;
+                name->Name = names[c];
+                category->TranslatableFields.push_back(name);
+            }
+            const int levels = c == 0 ? 101 : 100;
+            for (int l = 0; l < levels; ++l) {
+                auto level = std::make_shared<Level>();
+                for (const auto& [id, letters] : languages) {
+                    auto word = std::make_shared<LevelTranslatableField>();
+                    word->LevelId = levelId;
+                    word->Word = (c == 0 && l == 0 && id == LanguageId::Russian) ? u"Кот" : RandomWord(random, letters);
+                    word->SystemAnalog = id;
+                    level->TranslatableFields.push_back(word);
+                }
+                ++levelId;
+                level->IsCompleted = l < 20;
+                if (l == 20) {  // the board in play of this category
+                    const std::u16string& word = level->TranslatableFields[1]->Word;
+                    for (int p = 0; p < 14; ++p) {
+                        const char16_t letter = p < static_cast<int>(word.size()) ? word[p] : english[random() % 26];
+                        auto slot = std::make_shared<DisplayingLetter>(p, -1, letter);
+                        level->LettersInPool.push_back(slot);
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        auto placed = level->LettersInPool[static_cast<size_t>(k)];
+                        placed->CellIndexWordContainer = k;
+                        placed->IsLocked = k == 0;
+                        level->LettersInWordContainer.push_back(placed);
+                    }
+                    for (int k = 0; k < 3; ++k)
+                        level->Points.push_back(std::make_shared<Point>(100.5f * k, -37.25f + k, 0.0f, 180.0f));
+                }
+                category->Levels.push_back(level);
+            }
+            data.AllCategories.push_back(category);
+        }
+        return data;
+    }();
+    return state;
+}
+
+const std::string& SavedText() {
+    static const std::string text = GameDataJson::ToJson(FullState());
+    return text;
+}
+
+void BM_Save_GameDataJson(benchmark::State& state) {
+    const GameData& data = FullState();
+    for (auto _ : state) {
+        std::string text = GameDataJson::ToJson(data);
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = static_cast<double>(SavedText().size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SavedText().size()));
+}
+BENCHMARK(BM_Save_GameDataJson)->Unit(benchmark::kMillisecond);
+
+void BM_Load_GameDataJson(benchmark::State& state) {
+    const std::string& text = SavedText();
+    GameData data;
+    for (auto _ : state) {
+        const bool ok = GameDataJson::FromJson(text, data);
+        if (!ok) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Load_GameDataJson)->Unit(benchmark::kMillisecond);
+
+#ifdef LUMIVEX_HAVE_NLOHMANN
+
+template <class T> struct IsShared : std::false_type {};
+template <class R> struct IsShared<std::shared_ptr<R>> : std::true_type { using Record = R; };
+template <class T> struct IsList : std::false_type {};
+template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_type { using Record = R; };
+
+// The same field lists, walked into and out of an nlohmann document.
+template <class Json>
+struct ToNlohmann {
+    Json* out;
+    template <size_t N, class T>
+    void operator()(const char (&name)[N], const T& value) { (*out)[name] = Value(value); }
+
+    template <class R>
+    static Json Record(const R& record) {
+        Json object = Json::object();
+        ToNlohmann v{&object};
+        R::Fields(v, record);
+        return object;
+    }
+
+    template <class T>
+    static Json Value(const T& value) {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int>) {
+            return value;
+        } else if constexpr (std::is_same_v<T, char16_t>) {
+            return static_cast<unsigned>(value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            return std::isfinite(value) ? Json(static_cast<double>(value)) : Json(nullptr);
+        } else if constexpr (std::is_enum_v<T>) {
+            return static_cast<int>(value);
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
+            return engine::Utf16To8(value);
+        } else if constexpr (std::is_same_v<T, std::optional<std::vector<char16_t>>>) {
+            Json array = Json::array();
+            if (value)
+                for (const char16_t c : *value) array.push_back(static_cast<unsigned>(c));
+            return array;
+        } else if constexpr (IsList<T>::value) {
+            Json array = Json::array();
+            for (const auto& element : value) array.push_back(Record(*element));
+            return array;
+        } else {
+            return Record(*value);
+        }
+    }
+};
+
+template <class Json>
+struct FromNlohmann {
+    const Json* in;
+    bool ok = true;
+    template <size_t N, class T>
+    void operator()(const char (&name)[N], T& field) {
+        const auto it = in->find(name);
+        if (it == in->end() || it->is_null() || !ok) return;
+        ok = Read(*it, field);
+    }
+
+    template <class R>
+    static bool Record(const Json& object, R& record) {
+        if (!object.is_object()) return false;
+        FromNlohmann v{&object};
+        R::Fields(v, record);
+        return v.ok;
+    }
+
+    template <class T>
+    static bool Read(const Json& value, T& field) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!value.is_boolean()) return false;
+            field = value.template get<bool>();
+        } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
+            if (!value.is_number_integer()) return false;
+            const auto n = value.template get<int64_t>();
+            if (n < INT32_MIN || n > INT32_MAX) return false;
+            field = static_cast<T>(n);
+        } else if constexpr (std::is_same_v<T, char16_t>) {
+            if (!value.is_number_unsigned() || value.template get<uint64_t>() > 0xFFFF) return false;
+            field = static_cast<char16_t>(value.template get<uint64_t>());
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!value.is_number()) return false;
+            field = static_cast<float>(value.template get<double>());
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
+            if (!value.is_string()) return false;
+            field = engine::Utf8To16(value.template get_ref<const std::string&>());
+        } else if constexpr (std::is_same_v<T, std::optional<std::vector<char16_t>>>) {
+            if (!value.is_array()) return false;
+            std::vector<char16_t> letters(value.size());
+            for (size_t i = 0; i < value.size(); ++i)
+                if (!Read(value[i], letters[i])) return false;
+            field = std::move(letters);
+        } else if constexpr (IsList<T>::value) {
+            if (!value.is_array()) return false;
+            T records;
+            records.reserve(value.size());
+            for (const auto& element : value) {
+                auto record = std::make_shared<typename IsList<T>::Record>();
+                if (!Record(element, *record)) return false;
+                records.push_back(std::move(record));
+            }
+            field = std::move(records);
+        } else {
+            auto record = std::make_shared<typename IsShared<T>::Record>(*field);
+            if (!Record(value, *record)) return false;
+            field = std::move(record);
+        }
+        return true;
+    }
+};
+
+template <class Json>
+void SaveWithNlohmann(benchmark::State& state) {
+    const GameData& data = FullState();
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string text = ToNlohmann<Json>::Record(data).dump();
+        size = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SavedText().size()));
+}
+
+template <class Json>
+void LoadWithNlohmann(benchmark::State& state) {
+    const std::string text = ToNlohmann<Json>::Record(FullState()).dump();
+    GameData data;
+    for (auto _ : state) {
+        const Json document = Json::parse(text, nullptr, false);
+        GameData staged = data;
+        if (document.is_discarded() || !FromNlohmann<Json>::Record(document, staged)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        data.Alphabet = std::move(staged.Alphabet);
+        data.Languages = std::move(staged.Languages);
+        *data.CurrentLanguage = *staged.CurrentLanguage;
+        *data.CurrentPlayer = *staged.CurrentPlayer;
+        data.AllCategories = std::move(staged.AllCategories);
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Save_Nlohmann(benchmark::State& state) { SaveWithNlohmann<nlohmann::json>(state); }
+void BM_Save_NlohmannOrdered(benchmark::State& state) { SaveWithNlohmann<nlohmann::ordered_json>(state); }
+void BM_Load_Nlohmann(benchmark::State& state) { LoadWithNlohmann<nlohmann::json>(state); }
+void BM_Load_NlohmannOrdered(benchmark::State& state) { LoadWithNlohmann<nlohmann::ordered_json>(state); }
+BENCHMARK(BM_Save_Nlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_NlohmannOrdered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Nlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_NlohmannOrdered)->Unit(benchmark::kMillisecond);
+
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

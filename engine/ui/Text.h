@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// Where the text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// A text widget: the text, its colour (the graphic's), size in canvas units and placement in the
+// transform's rectangle. It takes no taps unless asked to.
+class Text : public Graphic {
+public:
+    Text() : Graphic(false) {}
+    explicit Text(std::u16string text) : Graphic(false), text_(std::move(text)) {}
+
+    const std::u16string& text() const { return text_; }
+    void SetText(std::u16string text) { text_ = std::move(text); }
+
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size > 0.f ? size : 1.f; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor anchor) { alignment_ = anchor; }
+    bool bold() const { return bold_; }
+    void SetBold(bool bold) { bold_ = bold; }
+    // Shown in capitals; the text itself keeps its case.
+    bool upperCase() const { return upperCase_; }
+    void SetUpperCase(bool on) { upperCase_ = on; }
+    // Break lines at the rectangle's width (otherwise one line that may overflow).
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+    // Shrink the font, down to minFontSize, until the text fits the rectangle.
+    bool bestFit() const { return bestFit_; }
+    float minFontSize() const { return minFontSize_; }
+    void SetBestFit(bool on, float minFontSize);
+
+    // The text as drawn: in capitals when upperCase is set.
+    std::u16string DisplayText() const;
+
+private:
+    std::u16string text_;
+    float fontSize_ = 40.f;
+    TextAnchor alignment_ = TextAnchor::MiddleCenter;
+    bool bold_ = false;
+    bool upperCase_ = false;
+    bool wrap_ = true;
+    bool bestFit_ = false;
+    float minFontSize_ = 24.f;
+};
+
+} // namespace engine

@@ -1,0 +1,157 @@
+#include "game/data/DataManager.h"
+
+#include <algorithm>
+
+#include "engine/core/ClassState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Resources.h"
+#include "game/data/ConstantsManager.h"
+#include "game/data/CurrentLanguageField.h"
+#include "game/data/GameDataJson.h"
+#include "game/shell/KeepAlive.h"
+
+namespace {
+constexpr const char* kShippedDataSet = "Data/GameData";
+// The alphabet build stops between categories once it holds more letters than this.
+constexpr size_t kAlphabetStopAfter = 25;
+} // namespace
+
+std::shared_ptr<GameData> DataManager::SharedGameData() {
+    engine::ClassState::Register(&DataManager::ResetClassState);
+    if (_sharedGameData) return _sharedGameData;
+    _sharedGameData = std::make_shared<::GameData>();
+    const auto shipped = engine::Resources::LoadText(kShippedDataSet);
+    if (!shipped) {
+        engine::Log::Error(std::string("The shipped data set \"") + kShippedDataSet + "\" is missing; starting empty");
+    } else if (!GameDataJson::FromJson(*shipped, *_sharedGameData)) {
+        engine::Log::Error(std::string("The shipped data set \"") + kShippedDataSet + "\" cannot be read");
+    }
+    return _sharedGameData;
+}
+
+void DataManager::ResetClassState() {
+    _instance.reset();
+    _keptManager.reset();
+    _sharedGameData.reset();
+    forDestroy = false;
+}
+
+DataManager* DataManager::I() {
+    if (DataManager* m = _instance.get()) return m;
+    return _keptManager.get();
+}
+
+void DataManager::SetI(DataManager* manager) { _instance = manager; }
+
+void DataManager::Awake() {
+    SetI(this);
+    LoadGameState();
+    _kept = KeepAlive::Apply(forDestroy, this);
+    if (_kept) {
+        _keptManager = this;
+    } else if (DataManager* kept = _keptManager.get()) {
+        // This copy is gone at the end of the frame; the kept one answers for the same state.
+        SetI(kept);
+    }
+}
+
+void DataManager::Start() {
+    if (_kept) ReloadAlphabet();
+}
+
+void DataManager::OnApplicationQuit() {
+    if (_kept && !GameData->CurrentPlayer->Debug_Mode) SaveGameState();
+}
+
+void DataManager::LoadGameState() {
+    const std::string text = engine::PlayerPrefs::GetString(ConstantsManager::PP_GAME_DATA);
+    if (text.empty()) return;
+    std::string error;
+    if (GameDataJson::FromJson(text, *GameData, &error)) return;
+    // Keep the player's text before any save can overwrite it; play goes on with the state in memory.
+    engine::PlayerPrefs::SetString(UNREADABLE_GAME_DATA_KEY, text);
+    engine::Log::Error("The saved game cannot be read (" + error + "); it is kept under \"" +
+                       UNREADABLE_GAME_DATA_KEY + "\" and the game starts from the shipped content");
+}
+
+void DataManager::SaveGameState() {
+    const std::string text = GameDataJson::ToJson(*GameData);
+    if (text.empty()) {
+        engine::Log::Error("The game state could not be written; the previous save is kept");
+        return;
+    }
+    engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, text);
+}
+
+bool DataManager::BuyForCoins(int price) {
+    auto& player = *GameData->CurrentPlayer;
+    if (player.Coins < price) return false;
+    player.Coins -= price;
+    return true;
+}
+
+void DataManager::AddPrize(int prize) {
+    GameData->CurrentPlayer->Coins += prize;
+    if (!GameData->CurrentPlayer->Debug_Mode) SaveGameState();
+}
+
+void DataManager::CleanAllLastLevelsInCategeroies() {
+    for (const auto& category : GameData->AllCategories) {
+        if (!category || category->CategoryState != ConstantsManager::StateOfCategories::OPENED) continue;
+        const auto level = category->GetCurrentLevel();
+        if (!level) continue;
+        level->Points.clear();
+        level->LettersInPool.clear();
+        level->LettersInWordContainer.clear();
+    }
+}
+
+void DataManager::ReloadAlphabet() {
+    GameData->Alphabet.reset();
+    LoadAlphabet();
+}
+
+void DataManager::LoadAlphabet() {
+    if (GameData->Alphabet && !GameData->Alphabet->empty()) return;
+    std::vector<char16_t> letters;
+    for (const auto& category : GameData->AllCategories) {
+        if (!category) continue;
+        for (const auto& level : category->Levels) {
+            if (!level) continue;
+            const auto field = level->GetCurrentTranslatableField();
+            if (!field) continue;
+            for (char16_t unit : field->Word)
+                if (std::find(letters.begin(), letters.end(), unit) == letters.end()) letters.push_back(unit);
+        }
+        if (letters.size() > kAlphabetStopAfter) break;
+    }
+    GameData->Alphabet = std::move(letters);
+}
+
+std::optional<std::u16string> DataManager::GetNameOfTutorialCategory() const {
+    for (const auto& category : GameData->AllCategories) {
+        if (!category || category->Id != 0) continue;
+        const auto field = GetTranslatableFieldOfCategory(*category);
+        if (!field) return std::nullopt;
+        return field->Name;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<GameData::Category>>& DataManager::GetCategories() { return GameData->AllCategories; }
+
+std::shared_ptr<GameData::CategoryTranslatableField> DataManager::GetTranslatableFieldOfCategory(
+    const GameData::Category& category) const {
+    return SelectCurrentLanguageField(category.TranslatableFields);
+}
+
+std::shared_ptr<GameData::Category> DataManager::GetCategoryByName(const std::u16string& categoryName) const {
+    const std::u16string wanted = engine::ToUpperSimple(categoryName);
+    for (const auto& category : GameData->AllCategories) {
+        if (!category || category->TranslatableFields.empty() || !category->TranslatableFields[0]) continue;
+        if (engine::ToUpperSimple(category->TranslatableFields[0]->Name) == wanted) return category;
+    }
+    return nullptr;
+}

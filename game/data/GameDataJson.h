@@ -1,0 +1,25 @@
+#pragma once
+#include "game/data/GameData.h"
+
+#include <string>
+#include <string_view>
+
+// The saved form of the game state: one JSON object whose keys are the field names, in field order at every
+// level. Chars are numbers; texts are UTF-8 strings; LanguageId and the enumerations are their numbers.
+class GameDataJson {
+public:
+    // The whole state as JSON text. A lone surrogate in a text is written as U+FFFD (JSON cannot carry it);
+    // a float that is not finite is written as null; an Alphabet not yet built is written as []. An empty
+    // text means the state could not be written (out of memory, logged): do not store it.
+    static std::string ToJson(const GameData& data);
+
+    // Reads a saved text into the existing record, which stays the same object: every field the text holds
+    // replaces the one in memory, every field it lacks (or holds as null) is kept. A list in the text replaces
+    // the list with new records, each built from its object (missing fields get the record's defaults);
+    // CurrentLanguage and CurrentPlayer keep their objects and take the fields the text holds.
+    // All or nothing: the whole text is checked first, and when any part of it cannot be read (not JSON,
+    // invalid UTF-8, a value of the wrong type or out of range anywhere) nothing changes and the result is
+    // false. The reason goes to *error when the caller gives one, else to the log as one error line.
+    // Never throws.
+    static bool FromJson(std::string_view text, GameData& data, std::string* error = nullptr);
+};

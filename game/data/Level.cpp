@@ -1,0 +1,7 @@
+#include "game/data/Level.h"
+
+#include "game/data/CurrentLanguageField.h"
+
+std::shared_ptr<LevelTranslatableField> Level::GetCurrentTranslatableField() const {
+    return SelectCurrentLanguageField(TranslatableFields);
+}
