@@ -4,6 +4,7 @@
 
 #include "engine/core/ClassState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "game/shell/DontDestroyOnLoadM.h"
 #include "game/shell/MonoSingleton.h"
 #include "game/shell/SafetyAction.h"
@@ -43,10 +44,11 @@ TEST_F(SingletonTest, ReturnsTheFirstLoadedCopyAndSticksToIt) {
 TEST_F(SingletonTest, AfterAnyCopyIsDestroyedItAnswersNothingForGood) {
     auto* a = GameObject::Create("a")->AddComponent<SoundBox>();
     auto* b = GameObject::Create("b")->AddComponent<SoundBox>();
+    Ref<SoundBox> registered = a;
     EXPECT_EQ(SoundBox::I(), a);
     Object::Destroy(b);  // not the registered one: the registered one goes too
     engine.Tick(0.016);
-    EXPECT_TRUE(a->IsDestroyed());
+    EXPECT_FALSE(registered);
     EXPECT_EQ(SoundBox::I(), nullptr);
     GameObject::Create("c")->AddComponent<SoundBox>();
     EXPECT_EQ(SoundBox::I(), nullptr);
