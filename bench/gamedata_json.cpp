@@ -4,7 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Utf.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/data/GameDataJson.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 #if __has_include(<nlohmann/json.hpp>)
 #include <nlohmann/json.hpp>
@@ -139,6 +144,22 @@ void BM_Load_GameDataJson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Load_GameDataJson)->Unit(benchmark::kMillisecond);
+
+// The save as the game stores it: the full text into the stored settings, one committed write.
+void BM_StoreSavedText(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumivex-bench-store-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        auto store = engine::SettingsStore::Open(folder);
+        const std::string& text = SavedText();
+        for (auto _ : state) store->SetString("GameData", text);
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_StoreSavedText)->Unit(benchmark::kMillisecond);
 
 #ifdef LUMIVEX_HAVE_NLOHMANN
 
