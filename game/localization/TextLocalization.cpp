@@ -8,7 +8,9 @@
 
 void TextLocalization::Key(std::u16string key) {
     _key = std::move(key);
-    Localize();
+    // Scene content sets keys before the localisation manager has loaded a table; showing the
+    // marker then would leave the caption red for good. The first frame localises it anyway.
+    if (awoken()) Localize();
 }
 
 void TextLocalization::Initialize() {
