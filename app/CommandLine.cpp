@@ -1,5 +1,20 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+
+namespace {
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p1, e1] = std::from_chars(begin, begin + x, width);
+    auto [p2, e2] = std::from_chars(begin + x + 1, end, height);
+    return e1 == std::errc() && e2 == std::errc() && p1 == begin + x && p2 == end && width >= 100 && height >= 100 &&
+           width <= 8192 && height <= 8192;
+}
+} // namespace
+
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -26,6 +41,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.packServer)) return std::nullopt;
         } else if (a == "--system-language") {
             if (!value(cl.systemLanguage)) return std::nullopt;
+        } else if (a == "--window-size") {
+            std::string size;
+            if (!value(size)) return std::nullopt;
+            if (!ParseSize(size, cl.windowWidth, cl.windowHeight)) {
+                if (error) *error = "--window-size needs WIDTHxHEIGHT, e.g. 540x960";
+                return std::nullopt;
+            }
         } else {
             if (error) *error = "unknown option " + a;
             return std::nullopt;
@@ -41,6 +63,9 @@ std::string CommandLine::Usage() {
            "  --system-language NAME  act as if the device language were NAME (e.g. German)\n"
            "  --offline               act as if there were no network\n"
            "  --headless              run without a window\n"
-           "  --automation            read commands on standard input, answer JSON lines\n"
+           "  --window-size WxH       open the window at W x H points (default: fits the display)\n"
+           "  --automation            read commands on standard input, answer JSON lines:\n"
+           "                          tap PATH, tap-at X Y, key NAME, type LETTERS, wait SECONDS,\n"
+           "                          frames N, tree, state, prefs, log, screenshot FILE [W H], quit\n"
            "  --help                  show this text\n";
 }

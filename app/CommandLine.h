@@ -12,6 +12,9 @@ struct CommandLine {
     bool headless = false;
     bool automation = false;
     bool help = false;
+    // The window's size in screen points; 0 picks one that fits the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
 
     // Nullopt and a message in *error for an unknown flag or a flag missing its value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -1,9 +1,14 @@
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Automation.h"
 #include "app/CommandLine.h"
+#include "app/DevelopmentStart.h"
+#include "app/HeadlessHost.h"
+#include "app/WindowHost.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -27,23 +32,43 @@ int main(int argc, char** argv) {
     }
     if (cl->offline) engine::DeviceInfo::SetNetworkReachable(false);
 
-    if (!cl->headless) {
-        std::cerr << "lumivex: the window is not built yet; starting headless (use --headless --automation)\n";
-    }
     engine::HeadlessRunner::Options options;
     options.dataDir = cl->dataDir.empty() ? engine::DataFolder::DefaultPath() : std::filesystem::path(cl->dataDir);
+    // Automation answers on standard output; the log stays readable through the "log" command.
     options.echoLog = !cl->automation;
     options.registerScenes = [] { RegisterGameScenes(); };
     engine::HeadlessRunner runner(options);
-    StartGame(runner.engine());
-    runner.Frames(1);
+
+    std::unique_ptr<GameHost> host;
+    WindowHost* window = nullptr;
+    if (cl->headless) {
+        host = std::make_unique<HeadlessHost>(runner);
+    } else {
+        auto opened = WindowHost::Open(runner, {cl->windowWidth, cl->windowHeight}, &error);
+        if (!opened) {
+            std::cerr << "lumivex: " << error << "\n";
+            return 1;
+        }
+        window = opened.get();
+        host = std::move(opened);
+    }
+
+    DevelopmentStart::Start(runner.engine());
+    host->Frames(1);
 
     if (cl->automation) {
-        std::cerr << "lumivex: automation mode; one command per line (frames N, wait S, tap PATH, tap-at X Y, "
-                     "tree, prefs, log, quit)\n";
-        Automation automation(runner);
-        automation.Run(std::cin, std::cout);
+        Automation automation(*host);
+        if (window) {
+            automation.RunInWindow(*window, std::cin, std::cout);
+        } else {
+            automation.Run(std::cin, std::cout);
+        }
+    } else {
+        host->Run();
     }
+    // Quitting runs every OnApplicationQuit (the data manager saves), then the sound goes.
     runner.Quit();
+    host.reset();
+    engine::AudioBackend::Install(nullptr);
     return 0;
 }

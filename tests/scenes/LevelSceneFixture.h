@@ -1,7 +1,7 @@
 #pragma once
 // The level scene "TestPlay" in the headless runner, as the game builds it, with a stand-in
 // category-selection scene (a data manager and a marker object) so that leaving the level can be
-// seen. Words are the English ones of the shipped data set unless a test sets its own. Every
+// seen. Words are the English ones of the starter data set unless a test sets its own. Every
 // effect clip has a silent WAV so that what plays can be read from the recording backend.
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@
 #include "game/level/PoolController.h"
 #include "game/level/WordLettersCntrl.h"
 #include "game/shell/GameScenes.h"
+#include "support/StarterData.h"
 
 namespace level_test {
 
@@ -56,6 +57,7 @@ inline constexpr const char* kPicture = "Canvas/Screen/Picture/PictureArea/HideI
 class LevelSceneTest : public ::testing::Test {
 protected:
     explicit LevelSceneTest(bool withCategoryScene = true) : runner(Options(withCategoryScene)) {
+        test_support::UseStarterData();
         engine::Log::Clear();
         for (const std::string& name : kEffects) sounds.Wav("Audio/" + name, 1.0);
         engine::PlayerPrefs::SetString(ConstantsManager::LOCALIZATION_KEY, "English");

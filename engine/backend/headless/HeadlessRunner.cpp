@@ -54,6 +54,7 @@ void HeadlessRunner::EndProcess() {
     engine_.reset();
     PlayerPrefs::Use(nullptr);
     settings_.reset();
+    DataFolder::SetOverride({});
 }
 
 void HeadlessRunner::Frames(int count) {

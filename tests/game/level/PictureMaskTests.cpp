@@ -50,8 +50,7 @@ TEST_F(PictureSceneTest, MasksAndIconsAppearOneFrameAfterTheFirstFrame) {
     EXPECT_NE(Icon(0)->HintEnabled, Icon(3)->HintEnabled);
     for (size_t k = 1; k < 6; ++k)
         EXPECT_GT(Icon(k)->transform()->position().x, Icon(k - 1)->transform()->position().x);
-    // No picture resource exists here: the picture stays empty under a whole cover.
-    EXPECT_EQ(parts.MainImage->sprite(), nullptr);
+    // Nothing opened yet: the cover is whole.
     EXPECT_EQ(CoverAlphaAt(OnPicture(0, 0)), 255);
 }
 

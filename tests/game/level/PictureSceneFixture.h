@@ -15,6 +15,7 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/backend/headless/HeadlessRunner.h"
+#include "support/StarterData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -83,6 +84,7 @@ protected:
         auto folders = engine::Resources::DefaultFolders();
         folders.insert(folders.begin(), sounds);
         engine::Resources::SetFolders(folders);
+        test_support::UseStarterData();
     }
     ~PictureSceneTest() override { engine::Resources::ResetFolders(); }
 

@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class Engine;
+class HeadlessRunner;
+class SettingsStore;
+} // namespace engine
+
+// Where the game runs: headless on a fixed frame time, or in a window on the real clock. The
+// automation mode drives either through this.
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+
+    virtual engine::HeadlessRunner& process() = 0;
+    engine::Engine& engine();
+    engine::SettingsStore& settings();
+
+    virtual void Frames(int count) = 0;
+    // Runs frames until at least `seconds` of game time have passed (or the game ended).
+    virtual void Seconds(double seconds) = 0;
+    // Writes what the player sees now as a PNG; width and height (headless only, 0 for the
+    // reference size) choose the frame's size. False with *error set when it cannot.
+    virtual bool Screenshot(const std::filesystem::path& file, int width, int height, std::string* error) = 0;
+    // Runs the game until it ends by itself (the window closes, a signal arrives).
+    virtual void Run() = 0;
+    // True once the game ended (the player closed the window).
+    virtual bool ended() const = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The desktop keyboard on the level screen. Every action is a tap through the engine's tap routing,
+// as a finger would give it, so whatever blocks a finger (the tutorial's locks, the pause after a
+// wrong word, a pop-up over the pool) blocks the key too.
+class LevelKeys {
+public:
+    // Each letter of `text` taps the first interactable pool slot showing that letter, compared
+    // without regard to case; letters with no such slot are skipped. The number of taps delivered.
+    static int Type(std::u16string_view text);
+    // "Backspace" taps the delete button and "Escape" the back button. False when the key has
+    // nothing to tap here (another screen, the button is hidden, an unknown key).
+    static bool Key(std::string_view name);
+};

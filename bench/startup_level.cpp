@@ -1,0 +1,48 @@
+// Start-up to the first drawn frame: a new data folder and settings, the scene list, the level
+// scene of the development start-up, one frame and its drawing at the reference size. The baseline
+// is an engine with no scene drawn once.
+#include <benchmark/benchmark.h>
+
+#include "app/DevelopmentStart.h"
+#include "engine/backend/headless/HeadlessRunner.h"
+#include "engine/backend/sdl/SoftwareFrame.h"
+#include "engine/core/ClassState.h"
+#include "engine/core/Log.h"
+#include "game/shell/GameScenes.h"
+
+namespace {
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    for (auto _ : state) {
+        engine::HeadlessRunner::Options options;
+        options.registerScenes = [] { RegisterGameScenes(); };
+        engine::HeadlessRunner runner(options);
+        if (!DevelopmentStart::Start(runner.engine())) {
+            state.SkipWithError("the level scene is not registered");
+            return;
+        }
+        runner.Frames(1);
+        engine::sdl::SoftwareFrame frame(1080, 1920);
+        frame.Draw(runner.engine());
+        benchmark::DoNotOptimize(frame.Pixels().rgba.data());
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyEngineFirstFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    for (auto _ : state) {
+        engine::HeadlessRunner::Options options;
+        engine::HeadlessRunner runner(options);
+        runner.Frames(1);
+        engine::sdl::SoftwareFrame frame(1080, 1920);
+        frame.Draw(runner.engine());
+        benchmark::DoNotOptimize(frame.Pixels().rgba.data());
+    }
+}
+BENCHMARK(BM_EmptyEngineFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

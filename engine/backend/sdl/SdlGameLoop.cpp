@@ -1,0 +1,170 @@
+#include "engine/backend/sdl/SdlGameLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/TapRouter.h"
+
+namespace engine::sdl {
+namespace {
+std::atomic<bool> g_terminate{false};
+extern "C" void OnTerminate(int) { g_terminate = true; }
+
+using Handler = void (*)(int);
+Handler g_previousTerm = SIG_DFL;
+Handler g_previousInt = SIG_DFL;
+
+// SIGTERM and SIGINT (unless the shell ignores it for a background job) end the game as closing
+// the window does, so the state is saved. SDL's own handlers do not reach us everywhere.
+void CatchTerminate() {
+    g_terminate = false;
+    g_previousTerm = std::signal(SIGTERM, OnTerminate);
+    g_previousInt = std::signal(SIGINT, OnTerminate);
+    if (g_previousInt == SIG_IGN) std::signal(SIGINT, SIG_IGN);
+}
+
+void ReleaseTerminate() {
+    std::signal(SIGTERM, g_previousTerm == SIG_ERR ? SIG_DFL : g_previousTerm);
+    std::signal(SIGINT, g_previousInt == SIG_ERR ? SIG_DFL : g_previousInt);
+}
+
+double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+} // namespace
+
+SdlGameLoop::SdlGameLoop(Engine& engine, SdlWindow& window, Handlers handlers)
+    : engine_(engine), window_(window), handlers_(std::move(handlers)) {
+    SDL_StartTextInput();
+    CatchTerminate();
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+SdlGameLoop::~SdlGameLoop() {
+    ReleaseTerminate();
+    SDL_StopTextInput();
+}
+
+Vec2 SdlGameLoop::PixelToCanvas(Vec2 pixel) const { return Camera::ScreenToWorld(window_.OutputSize(), pixel); }
+
+void SdlGameLoop::SyncCameras() {
+    const Vec2 size = window_.OutputSize();
+    for (Camera* camera : engine_.FindObjectsOfType<Camera>(true)) camera->SetWindowSize(size);
+}
+
+void SdlGameLoop::TapAtPixel(Vec2 pixel) {
+    SyncCameras();
+    TapRouter::TapAt(PixelToCanvas(pixel));
+}
+
+void SdlGameLoop::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        if (!closeRequested_) Log::Info("The window was closed; quitting");
+        closeRequested_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        taps_.CancelAll();
+        if (handlers_.onBackground) handlers_.onBackground();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            taps_.CancelAll();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            taps_.Press(TapGesture::kMouse, PixelToCanvas(window_.WindowToOutput(
+                                                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && taps_.IsPressed(TapGesture::kMouse))
+            taps_.Move(TapGesture::kMouse, PixelToCanvas(window_.WindowToOutput(
+                                               {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            const Vec2 pixel = window_.WindowToOutput({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (taps_.Release(TapGesture::kMouse, PixelToCanvas(pixel))) TapAtPixel(pixel);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are shares of the window.
+        const Vec2 out = window_.OutputSize();
+        const Vec2 pixel{e.tfinger.x * out.x, e.tfinger.y * out.y};
+        const auto id = static_cast<int64_t>(e.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
+        if (e.type == SDL_FINGERDOWN) {
+            taps_.Press(id, PixelToCanvas(pixel));
+        } else if (e.type == SDL_FINGERMOTION) {
+            taps_.Move(id, PixelToCanvas(pixel));
+        } else if (taps_.Release(id, PixelToCanvas(pixel))) {
+            TapAtPixel(pixel);
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (handlers_.onText) handlers_.onText(e.text.text);
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool wanted = key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+        if (!wanted || (e.key.repeat && key != SDLK_BACKSPACE)) break;
+        // The phone's back key counts as Escape.
+        if (handlers_.onKey) handlers_.onKey(key == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(key));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool SdlGameLoop::RunFrame() {
+    if (engine_.hasQuit()) return false;
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    SyncCameras();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    if (g_terminate.exchange(false)) {
+        Log::Info("Asked to end; quitting");
+        closeRequested_ = true;
+    }
+    if (closeRequested_) return false;
+
+    const double dt = std::clamp(Seconds(frameStart - lastCounter_), 0.0, kMaxFrameTime);
+    lastCounter_ = frameStart;
+    engine_.Tick(dt);
+    const uint64_t updated = SDL_GetPerformanceCounter();
+    lastUpdateMs_ = Seconds(updated - frameStart) * 1000.0;
+    if (engine_.hasQuit()) return false;
+
+    const bool minimised = window_.minimised();
+    if (!minimised) {
+        window_.Draw(engine_);
+        window_.Present();
+    }
+    const uint64_t drawn = SDL_GetPerformanceCounter();
+    lastDrawMs_ = Seconds(drawn - updated) * 1000.0;
+    // Hold the pace even where vsync is promised but not done (virtual displays, minimised windows).
+    {
+        const double spent = Seconds(drawn - frameStart);
+        if (spent < kTargetFrameTime) SDL_Delay(static_cast<Uint32>((kTargetFrameTime - spent) * 1000.0));
+    }
+    return true;
+}
+
+Bitmap SdlGameLoop::Capture() {
+    SyncCameras();
+    window_.Draw(engine_);
+    Bitmap pixels = window_.ReadPixels();
+    window_.Present();
+    return pixels;
+}
+
+} // namespace engine::sdl
