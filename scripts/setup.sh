@@ -11,19 +11,31 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev rapidjson-dev libicu-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth fonts-noto-core librsvg2-bin sox
+  xvfb xauth fonts-noto-core
+  librsvg2-dev sox nodejs
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Some Node.js builds carry npm themselves, and Debian's npm package would conflict with them.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if ((${#missing[@]})); then
   echo "== installing: ${missing[*]}"
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The picture sets of the content tools, pinned by tools/content/package-lock.json.
+content_tools="$here/tools/content"
+if ! [ -f "$content_tools/node_modules/@iconify-json/noto/icons.json" ] ||
+   ! [ -f "$content_tools/node_modules/@iconify-json/flag/icons.json" ] ||
+   ! [ "$content_tools/node_modules/.package-lock.json" -nt "$content_tools/package-lock.json" ]; then
+  echo "== installing the picture sets (npm ci)"
+  npm ci --prefix "$content_tools" --no-audit --no-fund
 fi
 
 echo "== configuring $build_dir ($build_type)"
