@@ -10,11 +10,11 @@
 
 namespace {
 
-struct Spec {
+struct OptionSpecifier {
     ContentOptions::Option option;
     std::string_view name;
 };
-constexpr Spec kSpecs[] = {
+constexpr OptionSpecifier kOptionTable[] = {
     {ContentOptions::kContent, "--content"}, {ContentOptions::kOut, "--out"},     {ContentOptions::kIcons, "--icons"},
     {ContentOptions::kResources, "--resources"}, {ContentOptions::kPacks, "--packs"}, {ContentOptions::kJobs, "--jobs"},
     {ContentOptions::kSize, "--size"},
@@ -52,21 +52,21 @@ std::optional<ContentOptions> ContentOptions::Parse(const std::vector<std::strin
             options.noIcons = true;
             continue;
         }
-        const Spec* spec = nullptr;
+        const OptionSpecifier* flag = nullptr;
         std::string value;
-        for (const Spec& s : kSpecs) {
+        for (const OptionSpecifier& s : kOptionTable) {
             if (!(allowed & s.option)) continue;
             if (arg == s.name) {
                 if (i + 1 >= args.size()) return fail(std::string(s.name) + " needs a value");
-                spec = &s;
+                flag = &s;
                 value = args[++i];
             } else if (arg.starts_with(std::string(s.name) + "=")) {
-                spec = &s;
+                flag = &s;
                 value = std::string(arg.substr(s.name.size() + 1));
             }
-            if (spec) break;
+            if (flag) break;
         }
-        if (!spec) {
+        if (!flag) {
             if (!positional.empty() && !haveFolder && !arg.starts_with("--")) {
                 options.folder = args[i];
                 haveFolder = true;
@@ -74,7 +74,7 @@ std::optional<ContentOptions> ContentOptions::Parse(const std::vector<std::strin
             }
             return fail("unknown argument \"" + args[i] + "\"");
         }
-        switch (spec->option) {
+        switch (flag->option) {
         case kContent: options.content = value; break;
         case kOut: options.out = value; break;
         case kIcons: options.icons = value; break;
@@ -83,8 +83,8 @@ std::optional<ContentOptions> ContentOptions::Parse(const std::vector<std::strin
         case kJobs:
         case kSize: {
             const std::optional<int> number = Positive(value);
-            if (!number) return fail(std::string(spec->name) + " needs a positive whole number, not \"" + value + "\"");
-            if (spec->option == kJobs) options.jobs = static_cast<unsigned>(*number);
+            if (!number) return fail(std::string(flag->name) + " needs a positive whole number, not \"" + value + "\"");
+            if (flag->option == kJobs) options.jobs = static_cast<unsigned>(*number);
             else options.size = *number;
             break;
         }
