@@ -187,11 +187,18 @@ void WordLettersCntrl::SetWinBackgroundForCells() {
 
 engine::Routine WordLettersCntrl::ClearNotLockedLettersWithDelay(float delay) {
     co_await engine::Seconds(delay);
-    ClearNotLockedLetters();
+    // A row won meanwhile (a skip paid during the shake) keeps its answer.
+    if (!_won) {
+        ClearNotLockedLetters();
+        // The delete button still works during the shake; a cell it emptied takes taps again too.
+        for (const auto& ref : _cellList)
+            if (CellOfWord* cell = ref.get(); cell && !cell->CurrentLetter()) cell->InclusionСlickabilityOfCell();
+    }
     ClearColorLockedLetters();
 }
 
 void WordLettersCntrl::LevelCompleted() {
+    _won = true;
     if (engine::GameObject* deleteButton = DeleteButton.get()) deleteButton->SetActive(false);
     DisableСlickabilityCells();
     SetWinBackgroundForCells();

@@ -75,4 +75,5 @@ private:
     void LayOutVisibleCells(size_t firstSlot, size_t count);
 
     std::vector<engine::Ref<CellOfWord>> _cellList = {};
+    bool _won = false;
 };

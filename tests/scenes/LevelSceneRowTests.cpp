@@ -210,3 +210,42 @@ TEST_F(LevelRowTest, EffectsFollowTheStoredSoundSwitch) {
         runner.Seconds(1.2);
     }
 }
+
+// The delete button stays live during the shake; the cell it empties must take taps again.
+TEST_F(LevelRowTest, ACellEmptiedByTheDeleteButtonDuringTheShakeTakesTapsAgain) {
+    PlayBall();
+    for (int slot : {kB, kA, kL1, kX}) ASSERT_TRUE(runner.Tap(Slot(slot)));  // "balx"
+    runner.Seconds(0.3);
+    ASSERT_TRUE(runner.Tap(kDelete));
+    ASSERT_EQ(RowShows(), u"BAL");
+    runner.Seconds(1.0);
+    ASSERT_EQ(RowShows(), u"");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(runner.Find(Cell(i))->GetComponent<engine::Button>()->interactable()) << i;
+    for (int slot : {kB, kA, kX}) ASSERT_TRUE(runner.Tap(Slot(slot)));
+    ASSERT_TRUE(runner.Tap(Cell(1)));  // a gap in cell 1 ...
+    ASSERT_TRUE(runner.Tap(Slot(kL1)));  // ... filled again: "blx"
+    ASSERT_TRUE(runner.Tap(Slot(kL2)));  // cell 3 holds a letter, the row is wrong
+    runner.Seconds(1.0);
+    EXPECT_EQ(RowShows(), u"");
+}
+
+// A skip paid while a wrong row still shakes wins the level; the clear that was pending must not
+// take the answer back out of the won row.
+TEST_F(LevelRowTest, ASkipDuringTheShakeKeepsTheWonRow) {
+    PlayBall();
+    for (int slot : {kA, kB, kL1, kL2}) ASSERT_TRUE(runner.Tap(Slot(slot)));  // "abll"
+    runner.Seconds(0.2);
+    Game()->ShowConformSkipLevel();
+    Game()->ClickOnSkipLevel();
+    ASSERT_TRUE(Game()->CurrentLevel()->IsCompleted);
+    ASSERT_EQ(RowShows(), u"BALL");
+    runner.Seconds(1.2);
+    EXPECT_EQ(RowShows(), u"BALL");
+    EXPECT_EQ(Game()->LettersInWordContainer().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(CellText(i)->color(), engine::Color::White()) << i;
+        EXPECT_FALSE(runner.Find(Cell(i))->GetComponent<engine::Button>()->interactable()) << i;
+        EXPECT_EQ(CellSprite(i), Row()->CellList()[0]->RightWordBackground.get()) << i;
+    }
+}
