@@ -151,7 +151,7 @@ std::vector<Component*> Engine::AllComponents() const {
 void Engine::Destroy(Object* object) {
     if (!object || object->IsDestroyPending()) return;
     object->destroyPending_ = true;
-    destroyQueue_.push_back(object);
+    destroyQueue_.push_back(object->weak_from_this());
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -159,6 +159,12 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    // An object already torn down takes no new life: the component dies with it unregistered.
+    if (c->owner_->IsDestroyed()) {
+        c->destroyPending_ = true;
+        c->destroyed_ = true;
+        return;
+    }
     components_.push_back(c);
     if (building()) {
         pendingAwake_.push_back(c);
@@ -181,7 +187,7 @@ void Engine::AwakeAndEnable(Component* c) {
 
 void Engine::OnActiveChanged(GameObject* object, bool nowActive) {
     if (nowActive) {
-        if (!building()) ActivateTree(object);
+        ActivateTree(object);
     } else {
         DeactivateTree(object);
     }
@@ -190,7 +196,12 @@ void Engine::OnActiveChanged(GameObject* object, bool nowActive) {
 void Engine::ActivateTree(GameObject* object) {
     if (!object->activeInHierarchy()) return;
     const auto components = object->components_;
-    for (const auto& c : components) AwakeAndEnable(c.get());
+    for (const auto& c : components) {
+        // Components of the content being built wait for the end of the build; others, already
+        // there before it, wake now or would never get their OnEnable.
+        if (building() && std::find(pendingAwake_.begin(), pendingAwake_.end(), c.get()) != pendingAwake_.end()) continue;
+        AwakeAndEnable(c.get());
+    }
     const auto children = object->children_;
     for (const auto& child : children)
         if (child->activeSelf()) ActivateTree(child.get());
@@ -248,7 +259,8 @@ void Engine::ProcessDestroyQueue() {
     while (!destroyQueue_.empty()) {
         const auto batch = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (Object* o : batch) DestroyNow(o);
+        for (const auto& weak : batch)
+            if (const auto o = weak.lock()) DestroyNow(o.get());
     }
 }
 
@@ -286,14 +298,26 @@ void Engine::CollectDisable(GameObject* object) {
 void Engine::CollectOnDestroy(GameObject* object) {
     ForEachInTree(object, [this](GameObject* o) {
         o->destroyPending_ = true;
-        const auto components = o->components_;
-        for (const auto& c : components) {
-            if (c->destroyed_) continue;
-            StopRoutinesOf(c.get());
-            c->destroyPending_ = true;
-            if (c->awoken_) c->OnDestroy();
-            c->destroyed_ = true;
-            Unregister(c.get());
+        // Repeats for components that an OnDestroy attached to this same object meanwhile, so none
+        // stays registered after the object is freed.
+        for (bool again = true; again;) {
+            again = false;
+            const auto components = o->components_;
+            for (const auto& c : components) {
+                if (c->destroyed_) continue;
+                again = true;
+                StopRoutinesOf(c.get());
+                c->destroyPending_ = true;
+                if (c->awoken_) {
+                    if (c->onEnableCalled_) {
+                        c->onEnableCalled_ = false;
+                        c->OnDisable();
+                    }
+                    c->OnDestroy();
+                }
+                c->destroyed_ = true;
+                Unregister(c.get());
+            }
         }
         o->destroyed_ = true;
     });
@@ -318,6 +342,14 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::Unregister(Component* c) {
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Engine::DropUnfinished(Component* c) {
+    if (c->destroyed_) return;
+    StopRoutinesOf(c);
+    c->destroyPending_ = true;
+    c->destroyed_ = true;
+    Unregister(c);
 }
 
 void Engine::DetachFromParent(GameObject* object) {
@@ -454,14 +486,17 @@ void Engine::ResumeRoutines() {
 }
 
 void Engine::StopRoutine(CoroutineId id) {
+    uint64_t awaiting = 0;
     for (auto& entry : routines_) {
-        if (entry->id != id.value) continue;
+        if (entry->id != id.value || entry->stopped) continue;
         entry->stopped = true;
+        awaiting = entry->awaiting;
         if (!entry->running && entry->handle) {
             entry->handle.destroy();
             entry->handle = {};
         }
     }
+    if (awaiting) StopRoutine(CoroutineId{awaiting});
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
@@ -514,12 +549,13 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 
 bool NestedRoutine::await_suspend(Routine::Handle parent) {
     Engine& e = Engine::Require();
-    Component* owner = nullptr;
+    Engine::RoutineEntry* parentEntry = nullptr;
     for (const auto& entry : e.routines_)
-        if (entry->handle == parent) owner = entry->owner;
+        if (entry->handle == parent) parentEntry = entry.get();
     auto finished = child.handle_.promise().finished;
-    e.StartRoutine(owner, std::move(child));
+    const CoroutineId childId = e.StartRoutine(parentEntry ? parentEntry->owner : nullptr, std::move(child));
     if (*finished) return false;
+    if (parentEntry) parentEntry->awaiting = childId.value;
     parent.promise().ready = [finished] { return *finished; };
     parent.promise().suspendedAtFrame = e.frameCount();
     return true;

@@ -125,6 +125,8 @@ private:
         Routine::Handle handle{};
         bool stopped = false;
         bool running = false;
+        // The nested routine this one waits for; stopping this one ends that one too.
+        uint64_t awaiting = 0;
     };
     struct SceneEntry {
         std::string name;
@@ -145,6 +147,8 @@ private:
     void CollectDisable(GameObject* object);
     void CollectOnDestroy(GameObject* object);
     void Unregister(Component* component);
+    // A component freed with its object without the teardown: marked gone and forgotten.
+    void DropUnfinished(Component* component);
     void DetachFromParent(GameObject* object);
     void PerformSceneLoad(int buildIndex);
     void Step(RoutineEntry& entry);
@@ -167,7 +171,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingAwake_;
-    std::vector<Object*> destroyQueue_;
+    // Weak, so that an entry whose object went with an earlier one (its parent, its owner) reads as gone.
+    std::vector<std::weak_ptr<Object>> destroyQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::map<int, std::function<void(float)>> hooks_;
 

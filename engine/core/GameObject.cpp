@@ -11,8 +11,14 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
-    // Anything still holding a component must not reach a freed owner.
-    for (auto& c : components_) c->owner_ = nullptr;
+    // Anything still holding a component must not reach a freed owner, and the engine must not
+    // keep walking a component that goes with this object without having been torn down (one
+    // attached under a parent that was already destroyed, for instance).
+    Engine* engine = Engine::Current();
+    for (auto& c : components_) {
+        if (engine) engine->DropUnfinished(c.get());
+        c->owner_ = nullptr;
+    }
     for (auto& child : children_) child->parent_ = nullptr;
 }
 

@@ -113,6 +113,25 @@ TEST_F(LifecycleTest, ActivatingParentWakesInactiveSubtreeButNotInactiveChildren
     EXPECT_FALSE(hidden->activeInHierarchy());
 }
 
+// A copy built from a template may switch on an object that was there before; that object's
+// components are not part of the build and must not miss their OnEnable.
+TEST_F(LifecycleTest, ActivatingAnExistingObjectWhileACopyIsBuiltEnablesItAtOnce) {
+    auto* panel = GameObject::Create("panel");
+    Make(panel, "panel");
+    panel->SetActive(false);
+    engine.Tick(0.016);
+    Take();
+    engine.Instantiate(
+        [&](Transform* parent) {
+            auto* made = GameObject::Create("made", parent);
+            Make(made, "made");
+            panel->SetActive(true);
+            return made;
+        },
+        nullptr);
+    EXPECT_EQ(Take(), (Calls{"panel:OnEnable", "made:Awake", "made:OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
     auto* o = GameObject::Create("o");
     Probe* p = Make(o, "p");

@@ -109,6 +109,25 @@ TEST_F(RoutineTest, WaitUntilAndNestedRoutines) {
     EXPECT_EQ(trace, (std::vector<std::string>{"flag", "child start", "child end", "after child"}));
 }
 
+// Stopping a routine ends the routine it is waiting for as well: the nested one is part of it.
+TEST_F(RoutineTest, StoppingARoutineEndsTheNestedRoutineItWaitsFor) {
+    const CoroutineId id = host->StartCoroutine([](std::vector<std::string>& t) -> Routine {
+        co_await [](std::vector<std::string>& t2) -> Routine {
+            while (true) {
+                t2.push_back("child");
+                co_await NextFrame();
+            }
+        }(t);
+        t.push_back("after child");
+    }(trace));
+    Frames(2);
+    EXPECT_EQ(trace.size(), 3u);
+    host->StopCoroutine(id);
+    Frames(3);
+    EXPECT_EQ(trace.size(), 3u);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
 TEST_F(RoutineTest, EndsWithItsOwnerAndOnDeactivation) {
     int ticks = 0;
     auto counter = [](int& n) -> Routine {
