@@ -16,16 +16,25 @@ std::string Lower(std::u16string_view text) {
     return out;
 }
 
-PictureJob LevelJob(const content::Level& level, const content::Category& category, int size) {
+// A job for the picture named in one table cell, drawn at width x height.
+PictureJob CellJob(PictureJob::Kind kind, std::string file, const std::string& picture, std::string_view sourceFile,
+                   std::size_t row, std::size_t column, int width, int height) {
     PictureJob job;
-    job.kind = PictureJob::Kind::Level;
-    job.picture = level.picture;
-    job.sourceFile = content::kLevelsFile;
-    job.sourceRow = level.row;
-    job.sourceColumn = 1;
+    job.kind = kind;
+    job.file = std::move(file);
+    job.picture = picture;
+    job.sourceFile = std::string(sourceFile);
+    job.sourceRow = row;
+    job.sourceColumn = column;
+    job.width = width;
+    job.height = height;
+    return job;
+}
+
+PictureJob LevelJob(const content::Level& level, const content::Category& category, int size) {
+    PictureJob job = CellJob(PictureJob::Kind::Level, {}, level.picture, content::kLevelsFile, level.row, 1, size, size);
     job.background = category.background;
     job.style = StyleOf(level.picture);
-    job.width = job.height = size;
     return job;
 }
 
@@ -56,56 +65,32 @@ std::vector<PictureJob> PicturePlan::ForResources(const content::Model& model, i
             }
         }
         if (category.pictureRow && !category.names.empty()) {
-            PictureJob job;
-            job.kind = PictureJob::Kind::Category;
             // The category's key names its picture, whatever the language.
-            job.file = "Images/Categories/" + engine::Utf16To8(category.names.front().text) + ".png";
-            job.picture = category.picture;
-            job.sourceFile = content::kPicturesFile;
-            job.sourceRow = *category.pictureRow;
-            job.sourceColumn = category.pictureColumn;
+            PictureJob job = CellJob(PictureJob::Kind::Category,
+                                     "Images/Categories/" + engine::Utf16To8(category.names.front().text) + ".png",
+                                     category.picture, content::kPicturesFile, *category.pictureRow,
+                                     category.pictureColumn, kCategorySize, kCategorySize);
             job.background = category.background;
             job.style = StyleOf(category.picture);
-            job.width = job.height = kCategorySize;
             jobs.push_back(std::move(job));
         }
     }
     for (const content::Language& language : model.languages) {
-        PictureJob job;
-        job.kind = PictureJob::Kind::LanguageIcon;
-        job.file = "Images/LanguagesIcons/" + engine::Utf16To8(language.fullIconName) + ".png";
-        job.picture = language.picture;
-        job.sourceFile = content::kSettingsFile;
-        job.sourceRow = language.row;
-        job.sourceColumn = language.pictureColumn;
-        job.width = kLanguageIconWidth;
-        job.height = kLanguageIconHeight;
-        jobs.push_back(std::move(job));
+        jobs.push_back(CellJob(PictureJob::Kind::LanguageIcon,
+                               "Images/LanguagesIcons/" + engine::Utf16To8(language.fullIconName) + ".png",
+                               language.picture, content::kSettingsFile, language.row, language.pictureColumn,
+                               kLanguageIconWidth, kLanguageIconHeight));
     }
     for (const content::Artwork& logo : model.logos) {
-        PictureJob job;
-        job.kind = PictureJob::Kind::Logo;
-        job.file = "Images/Logo/" + logo.resource + ".png";
-        job.picture = logo.picture;
-        job.sourceFile = content::kPicturesFile;
-        job.sourceRow = logo.row;
-        job.sourceColumn = logo.pictureColumn;
+        PictureJob job = CellJob(PictureJob::Kind::Logo, "Images/Logo/" + logo.resource + ".png", logo.picture,
+                                 content::kPicturesFile, logo.row, logo.pictureColumn, kLogoWidth, kLogoHeight);
         job.background = logo.background;
-        job.width = kLogoWidth;
-        job.height = kLogoHeight;
         job.title = logo.title;
         jobs.push_back(std::move(job));
     }
     for (const content::Artwork& icon : model.icons) {
-        PictureJob job;
-        job.kind = PictureJob::Kind::Icon;
-        job.file = "Images/Icons/" + icon.resource + ".png";
-        job.picture = icon.picture;
-        job.sourceFile = content::kPicturesFile;
-        job.sourceRow = icon.row;
-        job.sourceColumn = icon.pictureColumn;
-        job.width = job.height = kIconSize;
-        jobs.push_back(std::move(job));
+        jobs.push_back(CellJob(PictureJob::Kind::Icon, "Images/Icons/" + icon.resource + ".png", icon.picture,
+                               content::kPicturesFile, icon.row, icon.pictureColumn, kIconSize, kIconSize));
     }
     return jobs;
 }
