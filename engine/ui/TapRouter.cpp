@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,8 @@ void Collect(const GameObject* object, bool receiving, Vec2 point, std::vector<G
     if (receiving)
         for (Graphic* g : object->GetComponents<Graphic>())
             if (g->IsRaycastable() && g->ContainsWorldPoint(point)) hits.push_back(g);
+    // Nothing below a clipping mask can be hit outside its rectangle.
+    if (RectMask::ClipsChildren(*object) && !object->transform()->ContainsWorldPoint(point)) return;
     for (const auto& child : object->children()) Collect(child.get(), receiving, point, hits);
 }
 

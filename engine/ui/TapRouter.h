@@ -11,7 +11,7 @@ class Graphic;
 // Delivers taps as the player's finger would: to the topmost raycast target under the point
 // (drawing order: depth-first over the roots in sibling order, later siblings and children on
 // top), then to the nearest click handler on the way up from it. A target under a switched-off
-// canvas input receiver is skipped.
+// canvas input receiver is skipped, and so is one whose point lies outside a clipping mask above it.
 class TapRouter {
 public:
     struct Result {

@@ -11,6 +11,7 @@
 #include "engine/ui/CircleMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InvertedMaskImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -312,6 +313,43 @@ TEST_F(RendererTest, CoverShowsThePictureOnlyThroughOpenMasks) {
     // Outside the circle but inside its square, the cover stays.
     EXPECT_TRUE(Near(AtCanvas(145, 145), kRed));
     EXPECT_TRUE(Near(AtCanvas(-100, -100), kRed));
+}
+
+TEST_F(RendererTest, ClippedChildrenShowOnlyInsideTheirMasks) {
+    const Color kPanel = Color::Hex(0x101010);
+    // The viewport spans x and y -200..200.
+    Image* viewport = AddImage("Viewport", {0, 0}, {400, 400}, kPanel);
+    viewport->gameObject()->AddComponent<RectMask>();
+    AddImage("Row", {0, 0}, {800, 100}, kRed, viewport->transform());
+    Image* rounded = AddImage("Rounded", {0, -120}, {800, 60}, kRed, viewport->transform());
+    rounded->SetCornerRadius(24);
+    // A nested mask spanning x 50..250 narrows it further.
+    auto* inner = GameObject::Create("Inner", viewport->transform());
+    inner->transform()->SetLocalPosition({150, 0, 0});
+    inner->transform()->SetSize({200, 400});
+    inner->AddComponent<RectMask>();
+    AddImage("Deep", {-150, 120}, {800, 60}, kGreen, inner->transform());
+    // Drawn after the viewport: not clipped.
+    AddImage("After", {350, -350}, {100, 100}, kGreen);
+    Draw();
+
+    EXPECT_TRUE(Near(AtCanvas(150, 0), kRed));
+    EXPECT_TRUE(Near(AtCanvas(-195, 0), kRed));
+    EXPECT_TRUE(Near(AtCanvas(-205, 0), kBackground));
+    EXPECT_TRUE(Near(AtCanvas(300, 0), kBackground));
+    EXPECT_TRUE(Near(AtCanvas(150, -120), kRed));
+    EXPECT_TRUE(Near(AtCanvas(300, -120), kBackground));
+    EXPECT_TRUE(Near(AtCanvas(100, 120), kGreen));
+    EXPECT_TRUE(Near(AtCanvas(25, 120), kPanel));
+    EXPECT_TRUE(Near(AtCanvas(225, 120), kBackground));
+    EXPECT_TRUE(Near(AtCanvas(350, -350), kGreen));
+
+    // Switched off, the mask clips nothing.
+    viewport->gameObject()->GetComponent<RectMask>()->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(AtCanvas(300, 0), kRed));
+    EXPECT_TRUE(Near(AtCanvas(225, 120), kGreen));
+    EXPECT_TRUE(Near(AtCanvas(25, 120), kPanel));
 }
 
 } // namespace

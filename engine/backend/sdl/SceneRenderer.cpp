@@ -9,6 +9,7 @@
 #include "engine/core/Utf.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine::sdl {
@@ -152,15 +153,14 @@ void SceneRenderer::Draw(const Engine& engine) {
     output_ = {static_cast<float>(w), static_cast<float>(h)};
     scale_ = Camera::CanvasScale(output_);
     const Camera::Viewport v = Camera::CanvasViewport(output_);
-    viewport_ = {v.x, v.y, v.width, v.height};
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(kBarColor.r), Byte(kBarColor.g), Byte(kBarColor.b), 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
-                        static_cast<int>(std::lround(v.width)), static_cast<int>(std::lround(v.height))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+             static_cast<int>(std::lround(v.width)), static_cast<int>(std::lround(v.height))};
+    SDL_RenderSetClipRect(renderer_, &clip_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const auto roots = engine.roots();
@@ -179,7 +179,37 @@ void SceneRenderer::DrawObject(const GameObject& object, const Affine2& parentTo
             DrawImage(*image, toWorld);
         }
     }
+    if (!RectMask::ClipsChildren(object)) {
+        for (const auto& child : object.children()) DrawObject(*child, toWorld);
+        return;
+    }
+    const SDL_Rect outer = clip_;
+    SDL_Rect inner{};
+    const SDL_Rect mask = PixelBounds(*object.transform(), toWorld);
+    // Clipped away whole: nothing below can show.
+    if (!SDL_IntersectRect(&outer, &mask, &inner)) return;
+    clip_ = inner;
+    SDL_RenderSetClipRect(renderer_, &clip_);
     for (const auto& child : object.children()) DrawObject(*child, toWorld);
+    clip_ = outer;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+SDL_Rect SceneRenderer::PixelBounds(const Transform& transform, const Affine2& toWorld) const {
+    const Vec2 min = transform.RectMin();
+    const Vec2 size = transform.size();
+    float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;
+    for (const Vec2 corner : {min, Vec2{min.x + size.x, min.y}, Vec2{min.x, min.y + size.y}, min + size}) {
+        const Vec2 p = ToPixel(toWorld.Apply(corner));
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // Whole pixels, so neighbouring clips share their edge.
+    const auto x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+    const auto y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void SceneRenderer::DrawQuad(const Quad& q, const Affine2& toWorld) {
@@ -189,12 +219,14 @@ void SceneRenderer::DrawQuad(const Quad& q, const Affine2& toWorld) {
     const Vec2 p3 = ToPixel(toWorld.Apply({q.min.x, q.min.y + q.size.y}));
     const Vec2 ex = p1 - p0, ey = p3 - p0;
     const bool hasSource = q.source.w > 0.f && q.source.h > 0.f;
-    // Off the canvas (pop-ups waiting below the screen): nothing to draw, no copies to make.
+    // Off the canvas (pop-ups waiting below the screen) or clipped away (rows scrolled out of a
+    // list): nothing to draw, no copies to make.
     const Vec2 p2 = p1 + ey;
     const float left = std::min({p0.x, p1.x, p2.x, p3.x}), right = std::max({p0.x, p1.x, p2.x, p3.x});
     const float top = std::min({p0.y, p1.y, p2.y, p3.y}), bottom = std::max({p0.y, p1.y, p2.y, p3.y});
-    if (right <= viewport_.x || left >= viewport_.x + viewport_.w || bottom <= viewport_.y ||
-        top >= viewport_.y + viewport_.h)
+    const auto clipX = static_cast<float>(clip_.x), clipY = static_cast<float>(clip_.y);
+    if (right <= clipX || left >= clipX + static_cast<float>(clip_.w) || bottom <= clipY ||
+        top >= clipY + static_cast<float>(clip_.h))
         return;
 
     if (!q.ref.texture) {

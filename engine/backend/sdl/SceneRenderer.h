@@ -16,14 +16,16 @@ class Engine;
 class GameObject;
 class Image;
 class Text;
+class Transform;
 } // namespace engine
 
 namespace engine::sdl {
 
 // Draws the object tree through an SDL renderer, hardware or software alike: roots and children in
-// sibling order, each object's widgets before its children. The 1080 x 1920 canvas is scaled to
-// fit the renderer's output whole and centred; the bars around it stay dark and nothing is drawn
-// into them. Shapes, sprites and texts become textures once and are reused while they are drawn.
+// sibling order, each object's widgets before its children, the children of a RectMask's object
+// clipped to its rectangle. The 1080 x 1920 canvas is scaled to fit the renderer's output whole
+// and centred; the bars around it stay dark and nothing is drawn into them. Shapes, sprites and
+// texts become textures once and are reused while they are drawn.
 class SceneRenderer {
 public:
     static constexpr Color kBarColor{0.06f, 0.07f, 0.09f, 1.f};
@@ -74,6 +76,8 @@ private:
     // A one-to-one copy: opaque rows without blending, the hole left out.
     void CopyNative(const TextureVariant::Choice& choice, const SDL_Rect& dst, const SDL_Rect* hole);
     Vec2 ToPixel(Vec2 world) const;
+    // The screen box of a transform's rectangle, in whole pixels.
+    SDL_Rect PixelBounds(const Transform& transform, const Affine2& toWorld) const;
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
@@ -84,7 +88,8 @@ private:
     uint64_t frame_ = 0;
     float scale_ = 1.f;
     Vec2 output_{};
-    SDL_FRect viewport_{};
+    // Where drawing may go now: the canvas, narrowed by the clipping masks above the object drawn.
+    SDL_Rect clip_{};
     Stats stats_{};
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TapRouter.h"
 #include "engine/ui/Text.h"
 
@@ -226,6 +227,40 @@ TEST_F(TapRoutingTest, HandlerSeesThePointerInPixelsAndCanvasUnits) {
     EXPECT_EQ(handler->last.pointerPress, pic);
     const Vec3 back = Camera::main()->ScreenToWorldPoint({370, 380, 0});
     EXPECT_EQ(back, (Vec3{200, 200, 0}));
+}
+
+TEST_F(TapRoutingTest, ClippingMasksHideWhatLiesOutsideThem) {
+    ButtonOn(Panel("back", canvas->transform(), {0, 0}, {1080, 1920}), "back");
+    // Outer clips x -200..200; inner, inside it, clips x 50..250; the tile spans x -400..400.
+    auto* outer = Panel("outer", canvas->transform(), {0, 0}, {400, 400});
+    auto* outerMask = outer->AddComponent<RectMask>();
+    outer->GetComponent<Image>()->SetRaycastTarget(false);
+    auto* inner = GameObject::Create("inner", outer->transform());
+    inner->transform()->SetLocalPosition({150, 0, 0});
+    inner->transform()->SetSize({200, 400});
+    inner->AddComponent<RectMask>();
+    auto* tile = Panel("tile", inner->transform(), {-150, 0}, {800, 100});
+    ButtonOn(tile, "tile");
+    struct Case {
+        float x;
+        bool masked;
+        const char* expected;
+    };
+    const Case cases[] = {{100, true, "tile"}, {190, true, "tile"}, {25, true, "back"},
+                          {225, true, "back"}, {-300, true, "back"}, {-300, false, "back"},
+                          {225, false, "tile"}, {25, false, "back"}};
+    for (const Case& c : cases) {
+        outerMask->SetEnabled(c.masked);
+        TapRouter::TapAt({c.x, 0});
+        EXPECT_EQ(taps.back(), c.expected) << c.x << (c.masked ? " masked" : " unmasked");
+        EXPECT_EQ(RectMask::IsInsideClips(tile, {c.x, 0}), std::string(c.expected) == "tile") << c.x;
+    }
+    // A mask clips what lies below it, not its own widget.
+    outerMask->SetEnabled(true);
+    outer->GetComponent<Image>()->SetRaycastTarget(true);
+    EXPECT_EQ(TapRouter::TapAt({-150, 0}).hit, outer);
+    EXPECT_TRUE(RectMask::IsInsideClips(outer, {1000, 0}));
+    EXPECT_FALSE(RectMask::IsInsideClips(nullptr, {0, 0}));
 }
 
 TEST_F(TapRoutingTest, TapThatDestroysItsOwnButtonIsSafe) {
