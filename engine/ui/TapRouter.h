@@ -22,6 +22,8 @@ public:
         // Whether a handler ran (false for a non-interactable button, which swallows the tap).
         bool delivered = false;
         Vec2 worldPoint{};
+        // For a pointer release that ended a drag (and so tapped nothing): the drag handler's object.
+        GameObject* dragged = nullptr;
     };
 
     // Topmost first; empty when nothing takes taps there.

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/TapRouter.h"
 
 namespace engine::sdl {
@@ -52,6 +53,10 @@ SdlGameLoop::~SdlGameLoop() {
 
 Vec2 SdlGameLoop::PixelToCanvas(Vec2 pixel) const { return Camera::ScreenToWorld(window_.OutputSize(), pixel); }
 
+Vec2 SdlGameLoop::MouseToCanvas(int x, int y) const {
+    return PixelToCanvas(window_.WindowToOutput({static_cast<float>(x), static_cast<float>(y)}));
+}
+
 void SdlGameLoop::SyncCameras() {
     const Vec2 size = window_.OutputSize();
     for (Camera* camera : engine_.FindObjectsOfType<Camera>(true)) camera->SetWindowSize(size);
@@ -70,42 +75,56 @@ void SdlGameLoop::Handle(const SDL_Event& e) {
         closeRequested_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
-        taps_.CancelAll();
+        PointerInput::CancelAll();
         if (handlers_.onBackground) handlers_.onBackground();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            taps_.CancelAll();
+            PointerInput::CancelAll();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            taps_.Press(TapGesture::kMouse, PixelToCanvas(window_.WindowToOutput(
-                                                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})));
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && taps_.IsPressed(TapGesture::kMouse))
-            taps_.Move(TapGesture::kMouse, PixelToCanvas(window_.WindowToOutput(
-                                               {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})));
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            const Vec2 pixel = window_.WindowToOutput({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-            if (taps_.Release(TapGesture::kMouse, PixelToCanvas(pixel))) TapAtPixel(pixel);
+        // Touches also arrive as mouse events; they are handled as fingers below.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        {
+            const Vec2 point = MouseToCanvas(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                PointerInput::Press(PointerInput::kMouse, point);
+            } else {
+                PointerInput::Release(PointerInput::kMouse, point);
+            }
         }
         break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && PointerInput::IsPressed(PointerInput::kMouse))
+            PointerInput::Move(PointerInput::kMouse, MouseToCanvas(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        int x = 0, y = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        x = e.wheel.mouseX;
+        y = e.wheel.mouseY;
+#else
+        SDL_GetMouseState(&x, &y);
+#endif
+        PointerInput::Wheel(MouseToCanvas(x, y), {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Finger positions are shares of the window.
         const Vec2 out = window_.OutputSize();
-        const Vec2 pixel{e.tfinger.x * out.x, e.tfinger.y * out.y};
+        const Vec2 point = PixelToCanvas({e.tfinger.x * out.x, e.tfinger.y * out.y});
         const auto id = static_cast<int64_t>(e.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
         if (e.type == SDL_FINGERDOWN) {
-            taps_.Press(id, PixelToCanvas(pixel));
+            PointerInput::Press(id, point);
         } else if (e.type == SDL_FINGERMOTION) {
-            taps_.Move(id, PixelToCanvas(pixel));
-        } else if (taps_.Release(id, PixelToCanvas(pixel))) {
-            TapAtPixel(pixel);
+            PointerInput::Move(id, point);
+        } else {
+            PointerInput::Release(id, point);
         }
         break;
     }

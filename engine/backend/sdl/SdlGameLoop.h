@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/backend/sdl/TapGesture.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Bitmap.h"
 
@@ -18,8 +17,9 @@ namespace engine::sdl {
 class SdlWindow;
 
 // The frame loop of the window: events, then one engine frame on the real clock, then drawing.
-// Mouse and finger taps go through the engine's tap routing; typed text and a few keys go to the
-// handlers. A minimised window keeps the game running (animations go on) but draws nothing.
+// The mouse, each finger and the wheel go through the engine's pointer input (taps, drags,
+// scrolling); typed text and a few keys go to the handlers. A minimised window keeps the game
+// running (animations go on) but draws nothing.
 class SdlGameLoop {
 public:
     struct Handlers {
@@ -59,11 +59,12 @@ public:
 private:
     void Handle(const SDL_Event& event);
     Vec2 PixelToCanvas(Vec2 pixel) const;
+    // A mouse position in window points, in canvas units.
+    Vec2 MouseToCanvas(int x, int y) const;
 
     Engine& engine_;
     SdlWindow& window_;
     Handlers handlers_;
-    TapGesture taps_;
     uint64_t lastCounter_ = 0;
     bool closeRequested_ = false;
     double lastUpdateMs_ = 0.0;
