@@ -17,6 +17,8 @@
 #include "engine/platform/ImageCodec.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/core/Utf.h"
 #include "engine/ui/TapRouter.h"
 #include "engine/ui/Text.h"
@@ -205,6 +207,47 @@ TEST_F(WindowLoop, AFingerTapOnAPoolLetterMovesIt) {
     Push(e);
     host->Frames(2);
     EXPECT_EQ(FirstCell(), std::u16string(1, letter));
+}
+
+TEST_F(WindowLoop, TheWheelAndAFingerScrollAList) {
+    // A list over the whole game, centred on the window: its viewport spans y -400..400.
+    auto* overlay = engine::GameObject::Create("Overlay");
+    overlay->transform()->SetSize({1080, 1920});
+    auto* list = engine::GameObject::Create("List", overlay->transform());
+    list->transform()->SetSize({600, 800});
+    list->AddComponent<engine::Image>();
+    auto* scroll = list->AddComponent<engine::ScrollView>();
+    auto* content = engine::GameObject::Create("Content", list->transform());
+    content->transform()->SetPivot({0.5f, 1.f});
+    content->transform()->SetSize({600, 4000});
+    content->transform()->SetLocalPosition({0, 400, 0});
+    scroll->SetContent(content->transform());
+    scroll->SetInertia(false);
+    host->Frames(1);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    e.wheel.preciseY = -1.f;
+    e.wheel.mouseX = 270;
+    e.wheel.mouseY = 480;
+    Push(e);
+    host->Frames(2);
+    EXPECT_FLOAT_EQ(scroll->contentPosition().y, 400.f + scroll->scrollSensitivity());
+
+    // The window is half the canvas: a tenth of its height is 192 canvas units.
+    const float start = scroll->contentPosition().y;
+    for (const auto& [type, y] : {std::pair{SDL_FINGERDOWN, 0.5f}, std::pair{SDL_FINGERMOTION, 0.45f},
+                                  std::pair{SDL_FINGERMOTION, 0.35f}, std::pair{SDL_FINGERUP, 0.35f}}) {
+        e = {};
+        e.type = type;
+        e.tfinger.fingerId = 3;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    host->Frames(2);
+    EXPECT_NEAR(scroll->contentPosition().y - start, 192.f, 0.5f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/backend/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/TapRouter.h"
 
 namespace engine {
@@ -61,9 +63,15 @@ void HeadlessRunner::Frames(int count) {
     for (int i = 0; i < count && !engine_->hasQuit(); ++i) engine_->Tick(options_.frameTime);
 }
 
-void HeadlessRunner::Seconds(double seconds) {
-    Frames(static_cast<int>(std::ceil(seconds / options_.frameTime - 1e-9)));
+int HeadlessRunner::FramesFor(double seconds) const {
+    // Out of range or not a number: as many frames as make sense, never an overflowing cast.
+    constexpr double kMostFrames = 1e8;
+    const double frames = std::ceil(seconds / options_.frameTime - 1e-9);
+    if (!(frames >= 1.0)) return 0;
+    return static_cast<int>(std::min(frames, kMostFrames));
 }
+
+void HeadlessRunner::Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
 void HeadlessRunner::LoadScene(const std::string& name) {
     engine_->LoadScene(name);
@@ -82,6 +90,17 @@ bool HeadlessRunner::Tap(std::string_view path) {
 }
 
 bool HeadlessRunner::TapAt(Vec2 canvasPoint) { return TapRouter::TapAt(canvasPoint).delivered; }
+
+TapRouter::Result HeadlessRunner::Drag(Vec2 from, Vec2 to, double seconds) {
+    const int frames = std::max(1, FramesFor(seconds));
+    PointerInput::Press(kDragPointer, from);
+    for (int i = 1; i <= frames && !engine_->hasQuit(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        PointerInput::Move(kDragPointer, {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)});
+        Frames(1);
+    }
+    return PointerInput::Release(kDragPointer, to);
+}
 
 void HeadlessRunner::Quit() { engine_->Quit(); }
 

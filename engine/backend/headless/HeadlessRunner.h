@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/ui/TapRouter.h"
 
 namespace engine {
 
@@ -49,6 +51,12 @@ public:
     bool Tap(std::string_view path);
     // A tap at a point in canvas units.
     bool TapAt(Vec2 canvasPoint);
+    // A finger pressed at `from`, moved in a straight line to `to` over whole frames lasting at
+    // least `seconds` (one frame for none), and lifted there: a drag, or a tap when it moved less
+    // than PointerInput::kSlop. Returns the release's result (`dragged` names what was dragged).
+    TapRouter::Result Drag(Vec2 from, Vec2 to, double seconds);
+    // The finger id that Drag uses.
+    static constexpr int64_t kDragPointer = 1'000'000;
 
     // Quits as the application would (OnApplicationQuit, then everything is destroyed).
     void Quit();
@@ -57,6 +65,8 @@ public:
     void Restart();
 
 private:
+    // Whole frames lasting at least `seconds`; 0 for none or nonsense.
+    int FramesFor(double seconds) const;
     void StartProcess();
     void EndProcess();
 
