@@ -17,6 +17,8 @@ class Transform;
 //   OnDisable  each time it stops being enabled and active
 //   OnDestroy  once, at the end of the frame it was destroyed in (only if it was awoken)
 //   OnApplicationQuit  when the application quits, before everything is destroyed
+// and, while enabled and active (after its OnEnable), the hierarchy messages below, which arrive
+// at once, in the middle of the call that made the change.
 class Component : public Object {
 public:
     Component() = default;
@@ -51,6 +53,13 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // A direct child of this object was added, removed (destroyed or re-parented), moved among its
+    // siblings, activated or deactivated.
+    virtual void OnTransformChildrenChanged() {}
+    // This object's rectangle changed its size or pivot.
+    virtual void OnRectTransformDimensionsChange() {}
+    // The rectangle of a direct child of this object changed its size or pivot.
+    virtual void OnChildRectTransformDimensionsChange() {}
 
 private:
     friend class Engine;

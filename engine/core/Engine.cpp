@@ -135,6 +135,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         raw->parent_ = parent->gameObject();
         raw->parent_->children_.push_back(std::move(object));
+        raw->parent_->NotifyChildrenChanged();
     } else {
         roots_.push_back(std::move(object));
     }
@@ -152,6 +153,9 @@ void Engine::Destroy(Object* object) {
     if (!object || object->IsDestroyPending()) return;
     object->destroyPending_ = true;
     destroyQueue_.push_back(object->weak_from_this());
+    // A child on its way out no longer counts for its parent (layout groups skip it from now on).
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        if (go->parent_ && !go->parent_->IsDestroyPending()) go->parent_->NotifyChildrenChanged();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -355,6 +359,7 @@ void Engine::DropUnfinished(Component* c) {
 void Engine::DetachFromParent(GameObject* object) {
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
     list.erase(std::remove_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; }), list.end());
+    if (object->parent_ && !object->parent_->IsDestroyPending()) object->parent_->NotifyChildrenChanged();
 }
 
 // ---- scenes -----------------------------------------------------------------------------

@@ -35,6 +35,7 @@ void GameObject::SetActive(bool active) {
     const bool now = activeInHierarchy();
     if (was != now)
         if (Engine* e = Engine::Current()) e->OnActiveChanged(this, now);
+    if (parent_ && !parent_->IsDestroyed()) parent_->NotifyChildrenChanged();
 }
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
@@ -42,6 +43,15 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     components_.push_back(std::move(component));
     Engine::Require().OnComponentAttached(raw);
+}
+
+void GameObject::SendHierarchyMessage(void (Component::*message)()) {
+    bool any = false;
+    for (const auto& c : components_) any = any || (c->onEnableCalled_ && !c->IsDestroyPending());
+    if (!any) return;
+    const auto components = components_;  // a handler may add or remove components
+    for (const auto& c : components)
+        if (c->onEnableCalled_ && !c->IsDestroyPending() && c->owner_ == this) ((*c).*message)();
 }
 
 GameObject* GameObject::Find(std::string_view path) {

@@ -98,6 +98,11 @@ private:
     friend class Transform;
 
     void AttachComponent(std::shared_ptr<Component> component);
+    // The hierarchy messages, delivered to this object's enabled, active components.
+    void NotifyChildrenChanged() { SendHierarchyMessage(&Component::OnTransformChildrenChanged); }
+    void NotifyRectChanged() { SendHierarchyMessage(&Component::OnRectTransformDimensionsChange); }
+    void NotifyChildRectChanged() { SendHierarchyMessage(&Component::OnChildRectTransformDimensionsChange); }
+    void SendHierarchyMessage(void (Component::*message)());
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

@@ -69,6 +69,18 @@ struct Affine2 {
     }
 };
 
+// Distances inward from the four edges of a rectangle: margins of a stretched transform, padding of a
+// layout group.
+struct RectOffset {
+    float left = 0.f;
+    float right = 0.f;
+    float top = 0.f;
+    float bottom = 0.f;
+    constexpr float horizontal() const { return left + right; }
+    constexpr float vertical() const { return top + bottom; }
+    constexpr bool operator==(const RectOffset&) const = default;
+};
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 

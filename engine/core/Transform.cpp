@@ -6,6 +6,126 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 LerpVec(Vec2 a, Vec2 b, Vec2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)}; }
+} // namespace
+
+// ---- rectangle and anchors ----------------------------------------------------------------
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    if (hasAnchors_) anchoredPosition_ = localPosition_.xy() - AnchorReference();
+}
+
+void Transform::SetSize(Vec2 s) {
+    if (s == size_) return;
+    size_ = s;
+    if (hasAnchors_) sizeDelta_ = size_ - Scale(AnchorSpan(), ParentSize());
+    RectChanged(true);
+}
+
+void Transform::SetPivot(Vec2 p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    // The reference point slides with the pivot along a stretched axis; a point anchor keeps it.
+    if (hasAnchors_) {
+        const Vec2 xy = AnchorReference() + anchoredPosition_;
+        localPosition_.x = xy.x;
+        localPosition_.y = xy.y;
+    }
+    RectChanged(true);
+}
+
+void Transform::SetAnchors(Vec2 min, Vec2 max) { SetAnchorsAndOffsets(min, max, anchoredPosition(), sizeDelta()); }
+
+void Transform::SetAnchorsAndOffsets(Vec2 min, Vec2 max, Vec2 anchoredPosition, Vec2 sizeDelta) {
+    hasAnchors_ = true;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = sizeDelta;
+    ApplyOffsets(true);
+}
+
+Vec2 Transform::anchoredPosition() const {
+    return hasAnchors_ ? anchoredPosition_ : localPosition_.xy() - AnchorReference();
+}
+
+void Transform::SetAnchoredPosition(Vec2 p) {
+    const Vec2 xy = AnchorReference() + p;
+    localPosition_.x = xy.x;
+    localPosition_.y = xy.y;
+    if (hasAnchors_) anchoredPosition_ = p;
+}
+
+Vec2 Transform::sizeDelta() const { return hasAnchors_ ? sizeDelta_ : size_; }
+
+void Transform::SetSizeDelta(Vec2 d) {
+    if (!hasAnchors_) {
+        SetSize(d);
+        return;
+    }
+    sizeDelta_ = d;
+    ApplyOffsets(true);
+}
+
+Vec2 Transform::offsetMin() const { return anchoredPosition() - Scale(sizeDelta(), pivot_); }
+
+Vec2 Transform::offsetMax() const { return anchoredPosition() + Scale(sizeDelta(), Vec2{1.f, 1.f} - pivot_); }
+
+void Transform::SetOffsets(Vec2 min, Vec2 max) {
+    const Vec2 delta = max - min;
+    SetAnchorsAndOffsets(anchorMin_, anchorMax_, min + Scale(delta, pivot_), delta);
+}
+
+void Transform::Stretch(RectOffset margins) {
+    const Vec2 min{margins.left, margins.bottom};
+    const Vec2 delta = Vec2{-margins.right, -margins.top} - min;
+    SetAnchorsAndOffsets({0.f, 0.f}, {1.f, 1.f}, min + Scale(delta, pivot_), delta);
+}
+
+void Transform::AnchorAt(Vec2 anchor, Vec2 anchoredPosition) {
+    SetAnchorsAndOffsets(anchor, anchor, anchoredPosition, size_);
+}
+
+Vec2 Transform::ParentSize() const {
+    const Transform* p = parent();
+    return p ? p->size_ : Vec2{};
+}
+
+Vec2 Transform::AnchorReference() const {
+    const Transform* p = parent();
+    if (!p) return {};
+    return p->RectMin() + Scale(LerpVec(anchorMin_, anchorMax_, pivot_), p->size_);
+}
+
+void Transform::SyncOffsets() {
+    if (!hasAnchors_) return;
+    anchoredPosition_ = localPosition_.xy() - AnchorReference();
+    sizeDelta_ = size_ - Scale(AnchorSpan(), ParentSize());
+}
+
+void Transform::ApplyOffsets(bool tellParent) {
+    if (!hasAnchors_) return;
+    const Vec2 xy = AnchorReference() + anchoredPosition_;
+    localPosition_.x = xy.x;
+    localPosition_.y = xy.y;
+    const Vec2 size = Scale(AnchorSpan(), ParentSize()) + sizeDelta_;
+    if (size == size_) return;
+    size_ = size;
+    RectChanged(tellParent);
+}
+
+void Transform::RectChanged(bool tellParent) {
+    const auto children = owner_->children_;  // a handler may change the hierarchy
+    for (const auto& child : children) child->transform()->OnParentRectChanged();
+    owner_->NotifyRectChanged();
+    if (tellParent)
+        if (GameObject* p = owner_->parent_; p && !p->IsDestroyed()) p->NotifyChildRectChanged();
+}
+
+// ---- placement ------------------------------------------------------------------------------
 
 Affine2 Transform::LocalMatrix() const {
     return Affine2::TRS(localPosition_.xy(), localRotationZ_, {localScale_.x, localScale_.y});
@@ -26,11 +146,11 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
     if (!p) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     const Vec2 l = p->LocalToWorld().Inverse().Apply(world.xy());
-    localPosition_ = {l.x, l.y, world.z - p->position().z};
+    SetLocalPosition({l.x, l.y, world.z - p->position().z});
 }
 
 float Transform::rotationZ() const {
@@ -75,6 +195,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = self->activeInHierarchy();
 
     std::shared_ptr<GameObject> keep = std::static_pointer_cast<GameObject>(self->shared_from_this());
+    std::shared_ptr<GameObject> oldParent;
+    if (self->parent_) oldParent = std::static_pointer_cast<GameObject>(self->parent_->shared_from_this());
     Engine& engine = Engine::Require();
     auto& fromList = self->parent_ ? self->parent_->children_ : engine.roots_;
     fromList.erase(std::remove(fromList.begin(), fromList.end(), keep), fromList.end());
@@ -92,8 +214,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_.x = ps.x != 0.f ? worldScale.x / ps.x : localScale_.x;
         localScale_.y = ps.y != 0.f ? worldScale.y / ps.y : localScale_.y;
     }
+    // Anchors: the world placement kept gives new offsets; otherwise the offsets are kept and
+    // the rectangle follows the new parent's.
+    if (worldPositionStays) {
+        SyncOffsets();
+    } else {
+        ApplyOffsets(true);
+    }
     const bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) engine.OnActiveChanged(self, nowActive);
+    if (GameObject* old = oldParent.get(); old && !old->IsDestroyed()) old->NotifyChildrenChanged();
+    if (target && !target->IsDestroyed()) target->NotifyChildrenChanged();
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
@@ -122,6 +253,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(list.begin() + current);
     const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, keep);
+    if (clamped != current && owner_->parent_) owner_->parent_->NotifyChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(owner_).size())); }

@@ -2,21 +2,9 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
-
-// Where the text sits in its rectangle.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 // A text widget: the text, its colour (the graphic's), size in canvas units and placement in the
 // transform's rectangle. It takes no taps unless asked to.
