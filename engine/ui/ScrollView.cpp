@@ -111,15 +111,15 @@ void ScrollView::OnDisable() {
 
 Vec2 ScrollView::ReadContentPosition() const {
     const Transform* c = content();
-    return c ? c->localPosition().xy() : Vec2{};
+    return c ? c->anchoredPosition() : Vec2{};
 }
 
 void ScrollView::WriteContentPosition(Vec2 position) {
     Transform* c = content();
     if (!c) return;
-    const Vec3 old = c->localPosition();
+    const Vec2 old = c->anchoredPosition();
     if (old.x == position.x && old.y == position.y) return;
-    c->SetLocalPosition({position.x, position.y, old.z});
+    c->SetAnchoredPosition(position);
     onValueChanged.Invoke();
 }
 

@@ -70,7 +70,7 @@ public:
     // Whether a pointer is dragging the content.
     bool dragging() const { return dragging_; }
 
-    // The content's position in its parent.
+    // The content's anchored position in the viewport (its local position while it has no anchors).
     Vec2 contentPosition() const { return ReadContentPosition(); }
     // Moves the content there; outside the viewport it is brought back on the next frames.
     void SetContentPosition(Vec2 position);

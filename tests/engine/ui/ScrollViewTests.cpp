@@ -354,3 +354,28 @@ TEST_F(ScrollViewTest, ARunnerDragTakesWholeFramesAndAtLeastOne) {
 }
 
 } // namespace
+
+// A list whose content hangs from the viewport's top edge by its anchors reads its place as the
+// anchored position: 0 with the first rows in view, whatever the viewport's size.
+TEST_F(ScrollViewTest, AnchoredContentReadsItsAnchoredPosition) {
+    content->transform()->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    content->transform()->SetSizeDelta({0.f, 2000.f});
+    content->transform()->SetAnchoredPosition({0.f, 0.f});
+    scroll->SetInertia(false);
+    runner->Frames(2);
+    EXPECT_FLOAT_EQ(Position().y, 0.f);
+    EXPECT_FLOAT_EQ(content->transform()->localPosition().y, kTop);
+
+    DragBy({0, 0}, {0, 300});
+    runner->Seconds(2.0);
+    EXPECT_NEAR(Position().y, 300.f, 40.f);
+    EXPECT_NEAR(content->transform()->localPosition().y, kTop + Position().y, 0.01f);
+
+    // Past the end it comes back to the last rows: 2000 - 800 from the top.
+    scroll->SetContentPosition({0.f, 5000.f});
+    runner->Seconds(2.0);
+    EXPECT_NEAR(Position().y, 1200.f, 0.5f);
+    list->transform()->SetSize({600, 1000});
+    runner->Seconds(2.0);
+    EXPECT_NEAR(Position().y, 1000.f, 0.5f);
+}
