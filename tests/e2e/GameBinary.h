@@ -30,7 +30,7 @@ public:
     GameBinary(const GameBinary&) = delete;
     GameBinary& operator=(const GameBinary&) = delete;
 
-    static std::filesystem::path Path() { return std::filesystem::path(LUMIVEX_BIN_DIR) / "app" / "lumivex"; }
+    static std::filesystem::path Path() { return LUMIVEX_GAME_BINARY; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path dataDir() const { return folder_ / "data"; }
 
