@@ -1,29 +1,51 @@
 #include "app/Automation.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <ostream>
-#include <sstream>
+#include <system_error>
 
 #include "app/GameHost.h"
+#include "app/InputLine.h"
 #include "app/LevelKeys.h"
+#include "app/ObjectPaths.h"
 #include "app/StdinLines.h"
+#include "app/TapTarget.h"
 #include "app/TreeJson.h"
+#include "app/WaitCondition.h"
 #include "app/WindowHost.h"
+#include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/FileIo.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/TapRouter.h"
+#include "game/data/ConstantsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataJson.h"
 
 namespace {
 
-std::string Answer(bool ok, const std::function<void(engine::JsonWriter&)>& body) {
+using Kind = CommandSyntax::Kind;
+using Writer = std::function<void(engine::JsonWriter&)>;
+
+// Far beyond any saved game (a few hundred KB), small enough to read at once.
+constexpr std::uintmax_t kMaxStateFileBytes = 64u * 1024u * 1024u;
+constexpr double kMaxGameSeconds = 1e6;
+// Paced waits hold the script for real; an hour is already more than any test needs.
+constexpr double kMaxRealSeconds = 3600.0;
+
+std::string Answer(bool ok, const Writer& body) {
     auto text = engine::WriteJson([&](engine::JsonWriter& w) {
         w.StartObject();
         w.Key("ok");
@@ -34,6 +56,8 @@ std::string Answer(bool ok, const std::function<void(engine::JsonWriter&)>& body
     return text.value_or("{\"ok\":false,\"error\":\"could not write the answer\"}");
 }
 
+std::string Ok(const Writer& body = {}) { return Answer(true, body); }
+
 std::string Error(const std::string& message) {
     return Answer(false, [&](engine::JsonWriter& w) {
         w.Key("error");
@@ -41,40 +65,152 @@ std::string Error(const std::string& message) {
     });
 }
 
-bool ToNumber(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
 std::string Handled(bool handled) {
-    return Answer(true, [&](engine::JsonWriter& w) {
+    return Ok([&](engine::JsonWriter& w) {
         w.Key("handled");
         w.Bool(handled);
     });
 }
 
-// The rest of the line after the command word, trimmed.
-std::string Rest(const std::string& line, const std::string& command) {
-    const size_t at = line.find(command);
-    std::string rest = at == std::string::npos ? std::string{} : line.substr(at + command.size());
-    const size_t first = rest.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const size_t last = rest.find_last_not_of(" \t");
-    return rest.substr(first, last - first + 1);
+std::string TapAnswer(const engine::TapRouter::Result& result) {
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("handled");
+        w.Bool(result.delivered);
+        w.Key("hit");
+        engine::WriteJsonString(w, result.hit ? ObjectPaths::PathOf(*result.hit) : std::string{});
+        w.Key("handler");
+        engine::WriteJsonString(w, result.delivered && result.handler ? ObjectPaths::PathOf(*result.handler) : std::string{});
+    });
+}
+
+void Clock(engine::JsonWriter& w, const engine::Engine& engine) {
+    w.Key("time");
+    w.Double(engine.time());
+    w.Key("frame");
+    w.Uint64(engine.frameCount());
+}
+
+std::string Seconds(double s) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
 }
 
 } // namespace
 
-std::vector<std::string> Automation::Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
+const std::vector<Automation::Command>& Automation::Commands() {
+    using A = CommandSyntax::Argument;
+    static const std::vector<Command> commands = {
+        {{"tap", {{"PATH", Kind::Rest}}}, &Automation::Tap},
+        {{"tap-at", {{"X", Kind::Number, -540, 540}, {"Y", Kind::Number, -960, 960}}}, &Automation::TapAt},
+        {{"key", {{"NAME", Kind::Word}}}, &Automation::Key},
+        {{"type", {{"LETTERS", Kind::Rest}}}, &Automation::Type},
+        {{"wait", {{"SECONDS", Kind::Number, 0, kMaxGameSeconds}}}, &Automation::Wait},
+        {{"frames", {{"N", Kind::Integer, 0, kMaxGameSeconds}}}, &Automation::Frames},
+        {{"wait-real", {{"SECONDS", Kind::Number, 0, kMaxRealSeconds}}}, &Automation::WaitReal},
+        {{"wait-for", {{"CONDITION", Kind::Rest}, {"TIMEOUT", Kind::Number, 0, kMaxRealSeconds}}}, &Automation::WaitFor},
+        {{"tree", {}}, &Automation::Tree},
+        {{"state", {}}, &Automation::State},
+        {{"prefs", {}}, &Automation::Prefs},
+        {{"log", {}}, &Automation::LogLines},
+        {{"screenshot",
+          {A{"FILE", Kind::Rest}, A{"W", Kind::Integer, 16, 8192, true}, A{"H", Kind::Integer, 16, 8192, true}}},
+         &Automation::Screenshot},
+        {{"scene", {}}, &Automation::Scene},
+        {{"load-scene", {{"NAME", Kind::Word}}}, &Automation::LoadScene},
+        {{"set-pref", {{"KEY", Kind::Word}, {"VALUE", Kind::Rest}}}, &Automation::SetPref},
+        {{"load-state", {{"FILE", Kind::Rest}}}, &Automation::LoadState},
+        {{"quit", {}}, &Automation::Quit},
+    };
+    return commands;
 }
 
-std::string Automation::Tree() const {
-    return Answer(true, [&](engine::JsonWriter& w) {
+std::string Automation::Handle(const std::string& line, bool* quit) {
+    if (line.size() > kMaxCommandBytes)
+        return Error("the command is longer than " + std::to_string(kMaxCommandBytes) + " bytes");
+    if (!engine::IsValidUtf8(line)) return Error("the command is not valid UTF-8: " + engine::SanitizeUtf8(line));
+    const std::string name(CommandSyntax::CommandWord(line));
+    if (name.empty()) return Error("empty command");
+    const Command* command = nullptr;
+    for (const Command& c : Commands())
+        if (c.syntax.name() == name) command = &c;
+    if (!command) return Error("unknown command " + name);
+    if (host_.ended() && name != "quit") return Error("the game has ended");
+    std::string error;
+    const auto values = command->syntax.Check(line, &error);
+    if (!values) return Error(error);
+    std::string answer = (this->*command->run)(*values);
+    if (quit) *quit = quit_;
+    return answer;
+}
+
+std::string Automation::Tap(const Values& v) {
+    const std::string& path = v.Text(0);
+    engine::GameObject* target = ObjectPaths::Find(path);
+    if (!target) return Error("no object at " + path);
+    if (const std::string refusal = TapTarget::Refusal(*target, path); !refusal.empty()) return Error(refusal);
+    return TapAnswer(engine::TapRouter::TapObject(target));
+}
+
+std::string Automation::TapAt(const Values& v) {
+    return TapAnswer(engine::TapRouter::TapAt({static_cast<float>(v.Number(0)), static_cast<float>(v.Number(1))}));
+}
+
+std::string Automation::Key(const Values& v) {
+    const std::string& name = v.Text(0);
+    if (name == "Backspace" || name == "Escape") return Handled(LevelKeys::Key(name));
+    const std::u16string letter = engine::Utf8To16(name);
+    // One letter (one UTF-16 unit: every letter of the game's alphabets).
+    if (letter.size() != 1) return Error("key: NAME must be one letter, Backspace or Escape; usage: key NAME");
+    return Handled(LevelKeys::Type(letter) > 0);
+}
+
+std::string Automation::Type(const Values& v) {
+    const int taps = LevelKeys::Type(engine::Utf8To16(v.Text(0)));
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("taps");
+        w.Int(taps);
+    });
+}
+
+std::string Automation::Wait(const Values& v) {
+    host_.Seconds(v.Number(0));
+    return Ok([&](engine::JsonWriter& w) { Clock(w, host_.engine()); });
+}
+
+std::string Automation::Frames(const Values& v) {
+    host_.Frames(v.Int(0));
+    return Ok([&](engine::JsonWriter& w) { Clock(w, host_.engine()); });
+}
+
+std::string Automation::WaitReal(const Values& v) {
+    const double seconds = v.Number(0);
+    const auto paced = host_.RunPaced(INT_MAX, seconds);
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("seconds");
+        w.Double(paced.seconds);
+        Clock(w, host_.engine());
+    });
+}
+
+std::string Automation::WaitFor(const Values& v) {
+    std::string error;
+    const auto condition = WaitCondition::Parse(v.Text(0), &error);
+    if (!condition) return Error("wait-for: " + error + "; usage: wait-for CONDITION TIMEOUT");
+    const double timeout = v.Number(1);
+    const auto paced = host_.RunPaced(INT_MAX, timeout, [&] { return condition->Holds(host_.settings()); });
+    if (!paced.done)
+        return Error("timed out after " + Seconds(paced.seconds) + " waiting for " + v.Text(0) + " (" +
+                     condition->Now(host_.settings()) + ")");
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("seconds");
+        w.Double(paced.seconds);
+        Clock(w, host_.engine());
+    });
+}
+
+std::string Automation::Tree(const Values&) {
+    return Ok([&](engine::JsonWriter& w) {
         w.Key("scene");
         engine::WriteJsonString(w, host_.engine().activeScene().name);
         w.Key("objects");
@@ -82,20 +218,20 @@ std::string Automation::Tree() const {
     });
 }
 
-std::string Automation::State() const {
+std::string Automation::State(const Values&) {
     const DataManager* manager = DataManager::I();
     const std::shared_ptr<GameData> data = manager ? manager->GameData : DataManager::SharedGameData();
     if (!data) return Error("there is no game state");
     const std::string json = GameDataJson::ToJson(*data);
     if (json.empty()) return Error("the game state could not be written");
-    return Answer(true, [&](engine::JsonWriter& w) {
+    return Ok([&](engine::JsonWriter& w) {
         w.Key("state");
         w.RawValue(json.data(), json.size(), rapidjson::kObjectType);
     });
 }
 
-std::string Automation::Prefs() const {
-    return Answer(true, [&](engine::JsonWriter& w) {
+std::string Automation::Prefs(const Values&) {
+    return Ok([&](engine::JsonWriter& w) {
         w.Key("prefs");
         w.StartObject();
         for (const auto& e : host_.settings().Entries()) {
@@ -110,8 +246,8 @@ std::string Automation::Prefs() const {
     });
 }
 
-std::string Automation::LogLines() const {
-    return Answer(true, [&](engine::JsonWriter& w) {
+std::string Automation::LogLines(const Values&) {
+    return Ok([&](engine::JsonWriter& w) {
         w.Key("lines");
         w.StartArray();
         for (const auto& line : engine::Log::Lines()) {
@@ -126,118 +262,103 @@ std::string Automation::LogLines() const {
     });
 }
 
-std::string Automation::Key(const std::string& name) {
-    if (name == "Backspace" || name == "Escape") return Handled(LevelKeys::Key(name));
-    const std::u16string letter = engine::Utf8To16(name);
-    // One letter (one UTF-16 unit: every letter of the game's alphabets).
-    if (letter.size() != 1 || letter[0] == u'\uFFFD') return Error("key needs one letter, Backspace or Escape");
-    return Handled(LevelKeys::Type(letter) > 0);
-}
-
-std::string Automation::Screenshot(const std::string& line) {
-    std::string file = Rest(line, "screenshot");
-    if (file.empty()) return Error("screenshot needs a file name");
-    int width = 0, height = 0;
-    const auto words = Words(file);
-    double w = 0, h = 0;
-    if (words.size() >= 3 && ToNumber(words[words.size() - 2], w) && ToNumber(words.back(), h)) {
-        if (w < 16 || h < 16 || w > 8192 || h > 8192) return Error("screenshot size must be 16 to 8192 pixels");
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
-        file = Rest(file.substr(0, file.rfind(words[words.size() - 2])), "");
-    }
+std::string Automation::Screenshot(const Values& v) {
+    const std::string& file = v.Text(0);
+    const int width = v.Has(1) ? v.Int(1) : 0;
+    const int height = v.Has(2) ? v.Int(2) : 0;
     std::string error;
     if (!host_.Screenshot(file, width, height, &error)) return Error(error);
-    return Answer(true, [&](engine::JsonWriter& wr) {
-        wr.Key("file");
-        engine::WriteJsonString(wr, file);
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("file");
+        engine::WriteJsonString(w, file);
     });
 }
 
-std::string Automation::Handle(const std::string& line, bool* quit) {
-    const auto words = Words(line);
-    if (words.empty()) return Error("empty command");
-    const std::string& cmd = words[0];
-    if (host_.ended() && cmd != "quit") return Error("the game has ended");
-    if (cmd == "quit") {
-        *quit = true;
-        return Answer(true, nullptr);
+std::string Automation::Scene(const Values&) {
+    const engine::SceneInfo scene = host_.engine().activeScene();
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("scene");
+        engine::WriteJsonString(w, scene.name);
+        w.Key("buildIndex");
+        w.Int(scene.buildIndex);
+    });
+}
+
+std::string Automation::LoadScene(const Values& v) {
+    const std::string& name = v.Text(0);
+    if (host_.engine().BuildIndexOf(name) < 0) return Error("no scene is named " + name);
+    host_.engine().LoadScene(name);
+    host_.Frames(1);
+    if (host_.engine().activeScene().name != name) return Error("the scene " + name + " did not load");
+    return Scene(v);
+}
+
+std::string Automation::SetPref(const Values& v) {
+    const std::string& key = v.Text(0);
+    const std::string& value = v.Text(1);
+    int number = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    const bool isInt = ec == std::errc() && end == value.data() + value.size();
+    if (isInt) {
+        host_.settings().SetInt(key, number);
+    } else {
+        host_.settings().SetString(key, value);
     }
-    if (cmd == "frames" || cmd == "wait") {
-        double n = 0;
-        if (words.size() != 2 || !ToNumber(words[1], n) || n < 0 || n > 1e6)
-            return Error(cmd + " needs one number from 0 to 1000000");
-        if (cmd == "frames") {
-            host_.Frames(static_cast<int>(n));
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("key");
+        engine::WriteJsonString(w, key);
+        w.Key("value");
+        if (isInt) {
+            w.Int(number);
         } else {
-            host_.Seconds(n);
+            engine::WriteJsonString(w, value);
         }
-        return Answer(true, [&](engine::JsonWriter& w) {
-            w.Key("time");
-            w.Double(host_.engine().time());
-            w.Key("frame");
-            w.Uint64(host_.engine().frameCount());
-        });
+    });
+}
+
+std::string Automation::LoadState(const Values& v) {
+    const std::filesystem::path file = v.Text(0);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Error("load-state: " + v.Text(0) + " is not a readable file");
+    if (std::filesystem::file_size(file, ec) > kMaxStateFileBytes)
+        return Error("load-state: " + v.Text(0) + " is larger than a saved game can be");
+    const auto text = engine::FileIo::ReadText(file);
+    if (!text) return Error("load-state: " + v.Text(0) + " cannot be read");
+
+    DataManager* manager = DataManager::I();
+    const std::shared_ptr<GameData> data = manager ? manager->GameData : DataManager::SharedGameData();
+    if (!data) return Error("there is no game state");
+    std::string error;
+    if (!GameDataJson::FromJson(*text, *data, &error)) return Error("load-state: " + v.Text(0) + ": " + error);
+    const std::string saved = GameDataJson::ToJson(*data);
+    if (saved.empty()) return Error("load-state: the state was read but could not be saved");
+    if (manager) {
+        manager->SaveGameState();
+    } else {
+        engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, saved);
     }
-    if (cmd == "tree") return Tree();
-    if (cmd == "state") return State();
-    if (cmd == "prefs") return Prefs();
-    if (cmd == "log") return LogLines();
-    if (cmd == "screenshot") return Screenshot(line);
-    if (cmd == "type") {
-        const std::string text = Rest(line, "type");
-        if (text.empty()) return Error("type needs letters");
-        const int taps = LevelKeys::Type(engine::Utf8To16(text));
-        return Answer(true, [&](engine::JsonWriter& w) {
-            w.Key("taps");
-            w.Int(taps);
-        });
-    }
-    if (cmd == "key") {
-        if (words.size() != 2) return Error("key needs one name");
-        return Key(words[1]);
-    }
-    if (cmd == "tap") {
-        const std::string path = Rest(line, "tap");
-        if (path.empty()) return Error("tap needs an object path");
-        engine::GameObject* target = engine::GameObject::Find(path);
-        if (!target || !target->activeInHierarchy()) return Error("no active object at " + path);
-        const auto result = engine::TapRouter::TapObject(target);
-        return Answer(true, [&](engine::JsonWriter& w) {
-            w.Key("handled");
-            w.Bool(result.delivered);
-            w.Key("hit");
-            engine::WriteJsonString(w, result.hit ? result.hit->Path() : std::string{});
-        });
-    }
-    if (cmd == "tap-at") {
-        double x = 0, y = 0;
-        if (words.size() != 3 || !ToNumber(words[1], x) || !ToNumber(words[2], y)) return Error("tap-at needs X Y");
-        const auto result = engine::TapRouter::TapAt({static_cast<float>(x), static_cast<float>(y)});
-        return Answer(true, [&](engine::JsonWriter& w) {
-            w.Key("handled");
-            w.Bool(result.delivered);
-            w.Key("hit");
-            engine::WriteJsonString(w, result.hit ? result.hit->Path() : std::string{});
-        });
-    }
-    return Error("unknown command " + cmd);
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("file");
+        engine::WriteJsonString(w, v.Text(0));
+    });
+}
+
+std::string Automation::Quit(const Values&) {
+    quit_ = true;
+    return Ok();
 }
 
 void Automation::Run(std::istream& in, std::ostream& out) {
     bool quit = false;
-    for (std::string line; !quit && std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string line; !quit && InputLine::Read(in, line, kMaxCommandBytes);)
         out << Handle(line, &quit) << '\n' << std::flush;
-    }
 }
 
 void Automation::RunInWindow(WindowHost& window, std::istream& in, std::ostream& out) {
-    StdinLines lines(in);
+    StdinLines lines(in, kMaxCommandBytes);
     bool quit = false;
     window.RunUntil([&] {
         while (auto line = lines.TryPop()) {
-            if (!line->empty() && line->back() == '\r') line->pop_back();
             out << Handle(*line, &quit) << '\n' << std::flush;
             if (quit || window.ended()) return true;
         }

@@ -1,27 +1,54 @@
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/CommandSyntax.h"
+
 class GameHost;
 class WindowHost;
 
-// The automation mode: one command per input line, one JSON answer per output line. A command
-// that cannot be carried out answers {"ok":false,"error":...} and the game goes on.
-//   tap PATH          tap the centre of the active object at PATH, as a finger would
-//   tap-at X Y        tap a point in canvas units (origin at the centre, y up)
-//   key NAME          a key on the level screen: a letter, Backspace or Escape
-//   type LETTERS      each letter as its key; answers how many taps were delivered
-//   wait SECONDS      run the game for that much game time
-//   frames N          run N frames
-//   tree              the active objects: paths, texts, places, sizes, interactable state
-//   state             the game state as its saved JSON
-//   prefs             the stored settings
-//   log               the engine log
+// The automation mode: one command per input line, one JSON answer per output line, always valid
+// UTF-8. A command that cannot be carried out answers {"ok":false,"error":...} and the game goes on;
+// so does a line that is not UTF-8, longer than kMaxCommandBytes, or whose arguments do not fit the
+// command (missing or extra ones; the error gives the usage).
+//   tap PATH            tap the centre of the object at PATH as a finger would; refused when it is
+//                       inactive, not drawn or has its centre off the canvas. Answers "hit" (the
+//                       path of what got the tap: whatever is topmost there) and "handler" (the
+//                       path of the object whose handler ran, "" when none did)
+//   tap-at X Y          tap a point in canvas units (origin at the centre, y up; X -540..540,
+//                       Y -960..960); answers as tap
+//   key NAME            a key on the level screen: a letter, Backspace or Escape
+//   type LETTERS        each letter as its key; answers how many taps were delivered
+//   wait SECONDS        run the game for that much game time, as fast as it goes
+//   frames N            run N frames, as fast as they go
+//   wait-real SECONDS   run frames paced on the real clock for that long
+//   wait-for CONDITION TIMEOUT
+//                       run paced frames until CONDITION holds (answers the real seconds it took)
+//                       or TIMEOUT real seconds pass ("timed out"). CONDITION is an object path
+//                       that becomes active, or pref KEY=VALUE (a stored setting: compared as an
+//                       integer when it holds one, else as text)
+//   tree                the active objects: paths, places, sizes, scale, rotation, opacity, texts
+//                       and their colours, sprites, fill amounts, interactable state, animator
+//                       parameters. Siblings that share a name are "Name", "Name[2]", "Name[3]"
+//   state               the game state as its saved JSON
+//   prefs               the stored settings
+//   log                 the engine log
 //   screenshot FILE [W H]  a PNG of what the player sees (W x H only headless)
-//   quit              save as the application does on quit, and end
+//   scene               the active scene's name and build position
+//   load-scene NAME     load a scene as the game does and run the frame that loads it
+//   set-pref KEY VALUE  store a setting: an integer when VALUE is a 32-bit integer, else the text
+//                       (the rest of the line, spaces included)
+//   load-state FILE     read a saved game from FILE into the game state, checked as a saved text is,
+//                       and save it as the game does; nothing changes when it cannot be read
+//   quit                save as the application does on quit, and end
+// In a window the game runs on the window's real clock, so wait and frames take real time there.
 class Automation {
 public:
+    // Longer command lines are refused without being read further.
+    static constexpr size_t kMaxCommandBytes = 4096;
+
     explicit Automation(GameHost& host) : host_(host) {}
 
     // Answers one command line; sets *quit for "quit".
@@ -31,15 +58,33 @@ public:
     // In a window: takes commands between frames, so the window stays live while it waits.
     void RunInWindow(WindowHost& window, std::istream& in, std::ostream& out);
 
-    static std::vector<std::string> Words(const std::string& line);
-
 private:
-    std::string Tree() const;
-    std::string State() const;
-    std::string Prefs() const;
-    std::string LogLines() const;
-    std::string Key(const std::string& name);
-    std::string Screenshot(const std::string& line);
+    using Values = CommandSyntax::Values;
+    struct Command {
+        CommandSyntax syntax;
+        std::string (Automation::*run)(const Values&);
+    };
+    static const std::vector<Command>& Commands();
+
+    std::string Tap(const Values& v);
+    std::string TapAt(const Values& v);
+    std::string Key(const Values& v);
+    std::string Type(const Values& v);
+    std::string Wait(const Values& v);
+    std::string Frames(const Values& v);
+    std::string WaitReal(const Values& v);
+    std::string WaitFor(const Values& v);
+    std::string Tree(const Values& v);
+    std::string State(const Values& v);
+    std::string Prefs(const Values& v);
+    std::string LogLines(const Values& v);
+    std::string Screenshot(const Values& v);
+    std::string Scene(const Values& v);
+    std::string LoadScene(const Values& v);
+    std::string SetPref(const Values& v);
+    std::string LoadState(const Values& v);
+    std::string Quit(const Values& v);
 
     GameHost& host_;
+    bool quit_ = false;
 };

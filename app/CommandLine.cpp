@@ -66,6 +66,8 @@ std::string CommandLine::Usage() {
            "  --window-size WxH       open the window at W x H points (default: fits the display)\n"
            "  --automation            read commands on standard input, answer JSON lines:\n"
            "                          tap PATH, tap-at X Y, key NAME, type LETTERS, wait SECONDS,\n"
-           "                          frames N, tree, state, prefs, log, screenshot FILE [W H], quit\n"
+           "                          frames N, wait-real SECONDS, wait-for CONDITION TIMEOUT, tree,\n"
+           "                          state, prefs, log, screenshot FILE [W H], scene, load-scene NAME,\n"
+           "                          set-pref KEY VALUE, load-state FILE, quit\n"
            "  --help                  show this text\n";
 }

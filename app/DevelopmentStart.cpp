@@ -9,25 +9,43 @@
 #include "game/data/GameDataJson.h"
 #include "game/shell/GameScenes.h"
 
-void DevelopmentStart::PrepareState() {
-    const std::shared_ptr<GameData> data = DataManager::SharedGameData();
-    if (!data) return;
-    // The saved state wins over the shipped one, as the data manager would read it.
-    const std::string saved = engine::PlayerPrefs::GetString(ConstantsManager::PP_GAME_DATA);
-    if (!saved.empty() && !GameDataJson::FromJson(saved, *data)) return;
+namespace {
 
-    for (const auto& category : data->AllCategories) {
+void ChooseFirstOpenedCategory(const GameData& data) {
+    for (const auto& category : data.AllCategories) {
         if (!category || category->CategoryState != ConstantsManager::StateOfCategories::OPENED) continue;
         if (category->TranslatableFields.empty() || !category->TranslatableFields.front()) continue;
         engine::PlayerPrefs::SetString(ConstantsManager::PP_CURRENT_CATEGORY,
                                        engine::Utf16To8(category->TranslatableFields.front()->Name));
-        break;
+        return;
     }
-    if (data->CurrentPlayer && !data->CurrentPlayer->isTutorialModeDone) {
-        data->CurrentPlayer->isTutorialModeDone = true;
-        const std::string text = GameDataJson::ToJson(*data);
-        if (!text.empty()) engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, text);
+}
+
+// What finishing the tutorial leaves behind; without the tutorial level marked completed it would
+// come round again as an ordinary level, paying its prize.
+void PassTutorial(GameData& data) {
+    if (data.CurrentPlayer) data.CurrentPlayer->isTutorialModeDone = true;
+    for (const auto& category : data.AllCategories)
+        if (category && category->Id == 0)
+            if (const auto level = category->GetLevelForTutorial()) level->IsCompleted = true;
+    engine::PlayerPrefs::SetInt(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY,
+                                ConstantsManager::FIRST_LOAD_START_SCENE_FALSE);
+}
+
+} // namespace
+
+void DevelopmentStart::PrepareState() {
+    const std::shared_ptr<GameData> data = DataManager::SharedGameData();
+    if (!data) return;
+    if (!engine::PlayerPrefs::GetString(ConstantsManager::PP_GAME_DATA).empty()) {
+        // Category names are keys that every state shares, so the shipped one can choose.
+        if (!engine::PlayerPrefs::HasKey(ConstantsManager::PP_CURRENT_CATEGORY)) ChooseFirstOpenedCategory(*data);
+        return;
     }
+    ChooseFirstOpenedCategory(*data);
+    PassTutorial(*data);
+    const std::string text = GameDataJson::ToJson(*data);
+    if (!text.empty()) engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, text);
 }
 
 bool DevelopmentStart::Start(engine::Engine& engine) {
@@ -36,7 +54,7 @@ bool DevelopmentStart::Start(engine::Engine& engine) {
         return false;
     }
     PrepareState();
-    engine::Log::Info("Development start-up: the level scene of the first opened category");
+    engine::Log::Info("Development start-up: the level scene of the current category");
     engine.LoadScene(kLevelScene);
     return true;
 }

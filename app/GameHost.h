@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,14 @@ public:
     virtual void Frames(int count) = 0;
     // Runs frames until at least `seconds` of game time have passed (or the game ended).
     virtual void Seconds(double seconds) = 0;
+    // Runs frames paced on the real clock, one per frame time, sleeping between them, until `frames`
+    // have run, `realSeconds` have passed or `done` (asked before each frame and after the last)
+    // answers true. The real seconds it took.
+    struct Paced {
+        double seconds = 0.0;
+        bool done = false;
+    };
+    Paced RunPaced(int frames, double realSeconds, const std::function<bool()>& done = {});
     // Writes what the player sees now as a PNG; width and height (headless only, 0 for the
     // reference size) choose the frame's size. False with *error set when it cannot.
     virtual bool Screenshot(const std::filesystem::path& file, int width, int height, std::string* error) = 0;

@@ -2,9 +2,11 @@
 
 #include <thread>
 
-StdinLines::StdinLines(std::istream& in) {
-    std::thread([queue = queue_, &in] {
-        for (std::string line; std::getline(in, line);) {
+#include "app/InputLine.h"
+
+StdinLines::StdinLines(std::istream& in, size_t keep) {
+    std::thread([queue = queue_, &in, keep] {
+        for (std::string line; InputLine::Read(in, line, keep);) {
             const std::lock_guard lock(queue->mutex);
             queue->lines.push_back(std::move(line));
         }

@@ -7,11 +7,11 @@
 #include <string>
 
 // Reads lines from a stream on a thread of its own, so a window can keep drawing while it waits
-// for the next automation command.
+// for the next automation command. Lines are read as InputLine reads them.
 class StdinLines {
 public:
     // The stream must live as long as the process (standard input).
-    explicit StdinLines(std::istream& in);
+    StdinLines(std::istream& in, size_t keep);
     StdinLines(const StdinLines&) = delete;
     StdinLines& operator=(const StdinLines&) = delete;
 

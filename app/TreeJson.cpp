@@ -1,9 +1,12 @@
 #include "app/TreeJson.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "app/ObjectPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -11,16 +14,75 @@
 
 namespace {
 
-void Number(engine::JsonWriter& w, const char* key, float v) {
+using engine::JsonWriter;
+
+void Number(JsonWriter& w, const char* key, float v) {
     w.Key(key);
     // Whole hundredths keep the answer short and stable.
     w.Double(std::isfinite(v) ? std::round(static_cast<double>(v) * 100.0) / 100.0 : 0.0);
 }
 
-void WriteObject(engine::JsonWriter& w, const engine::GameObject& o) {
+// "#RRGGBBAA", each channel rounded to a byte.
+void Colour(JsonWriter& w, const char* key, engine::Color c) {
+    auto byte = [](float v) { return static_cast<unsigned>(std::lround(engine::Clamp01(v) * 255.f)); };
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    w.Key(key);
+    w.String(text);
+}
+
+// The fields of one component type, written when the object has one. A widget that needs its own
+// fields in the tree adds its block to ComponentFields.
+template <class T>
+void Block(JsonWriter& w, const engine::GameObject& o, void (*write)(JsonWriter&, const T&)) {
+    if (const T* c = o.GetComponent<T>()) write(w, *c);
+}
+
+void GraphicFields(JsonWriter& w, const engine::Graphic& g) {
+    Number(w, "alpha", g.DisplayColor().a);
+}
+
+void TextFields(JsonWriter& w, const engine::Text& text) {
+    w.Key("text");
+    engine::WriteJsonString(w, text.DisplayText());
+    Colour(w, "textColor", text.DisplayColor());
+}
+
+void ImageFields(JsonWriter& w, const engine::Image& image) {
+    if (image.sprite()) {
+        w.Key("sprite");
+        engine::WriteJsonString(w, image.sprite()->name());
+    }
+    if (image.type() == engine::Image::Type::Filled) Number(w, "fillAmount", image.fillAmount());
+}
+
+void ButtonFields(JsonWriter& w, const engine::Button& button) {
+    w.Key("interactable");
+    w.Bool(button.isActiveAndEnabled() && button.interactable());
+}
+
+void AnimatorFields(JsonWriter& w, const engine::Animator& animator) {
+    w.Key("animator");
+    w.StartObject();
+    for (const auto& [parameter, value] : animator.Parameters()) {
+        engine::WriteJsonString(w, parameter);
+        w.Bool(value);
+    }
+    w.EndObject();
+}
+
+void ComponentFields(JsonWriter& w, const engine::GameObject& o) {
+    Block<engine::Graphic>(w, o, &GraphicFields);
+    Block<engine::Text>(w, o, &TextFields);
+    Block<engine::Image>(w, o, &ImageFields);
+    Block<engine::Button>(w, o, &ButtonFields);
+    Block<engine::Animator>(w, o, &AnimatorFields);
+}
+
+void WriteObject(JsonWriter& w, const engine::GameObject& o) {
     w.StartObject();
     w.Key("path");
-    engine::WriteJsonString(w, o.Path());
+    engine::WriteJsonString(w, ObjectPaths::PathOf(o));
     w.Key("tag");
     engine::WriteJsonString(w, o.tag());
     const engine::Transform* t = o.transform();
@@ -35,6 +97,9 @@ void WriteObject(engine::JsonWriter& w, const engine::GameObject& o) {
     Number(w, "centerY", centre.y);
     Number(w, "width", t->size().x * std::fabs(scale.x));
     Number(w, "height", t->size().y * std::fabs(scale.y));
+    Number(w, "scaleX", t->localScale().x);
+    Number(w, "scaleY", t->localScale().y);
+    Number(w, "rotation", t->localRotationZ());
 
     w.Key("components");
     w.StartArray();
@@ -42,18 +107,7 @@ void WriteObject(engine::JsonWriter& w, const engine::GameObject& o) {
         if (!c->IsDestroyPending()) engine::WriteJsonString(w, c->TypeName());
     w.EndArray();
 
-    if (const auto* text = o.GetComponent<engine::Text>()) {
-        w.Key("text");
-        engine::WriteJsonString(w, text->DisplayText());
-    }
-    if (const auto* image = o.GetComponent<engine::Image>(); image && image->sprite()) {
-        w.Key("sprite");
-        engine::WriteJsonString(w, image->sprite()->name());
-    }
-    if (const auto* button = o.GetComponent<engine::Button>()) {
-        w.Key("interactable");
-        w.Bool(button->isActiveAndEnabled() && button->interactable());
-    }
+    ComponentFields(w, o);
     bool raycast = false;
     for (const auto* g : o.GetComponents<engine::Graphic>()) raycast = raycast || g->IsRaycastable();
     w.Key("raycastTarget");
@@ -61,7 +115,7 @@ void WriteObject(engine::JsonWriter& w, const engine::GameObject& o) {
     w.EndObject();
 }
 
-void WriteTree(engine::JsonWriter& w, const engine::GameObject& o) {
+void WriteTree(JsonWriter& w, const engine::GameObject& o) {
     if (!o.activeSelf() || o.IsDestroyPending()) return;
     WriteObject(w, o);
     for (const auto& child : o.children()) WriteTree(w, *child);
@@ -69,7 +123,7 @@ void WriteTree(engine::JsonWriter& w, const engine::GameObject& o) {
 
 } // namespace
 
-void TreeJson::Write(engine::JsonWriter& w, const engine::Engine& engine) {
+void TreeJson::Write(JsonWriter& w, const engine::Engine& engine) {
     w.StartArray();
     for (const auto& root : engine.roots()) WriteTree(w, *root);
     w.EndArray();

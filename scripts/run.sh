@@ -3,6 +3,6 @@
 # (for example --headless --automation, or --data-dir DIR).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="${LUMIVEX_BUILD_DIR:-$here/build}"
+build_dir="${LUMIVEX_BUILD_DIR:-$here/build-release}"
 "$here/scripts/setup.sh" "$build_dir" Release
 exec "$build_dir/app/lumivex" "$@"

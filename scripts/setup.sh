@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs everything Lumivex needs on a fresh Debian 12 machine, then configures and builds.
 # Usage: scripts/setup.sh [build-dir] [build-type]
+# The build folder defaults to build-release or build-debug, one per type, so that switching
+# between running and testing does not rebuild everything.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="${1:-$here/build}"
 build_type="${2:-Release}"
+build_dir="${1:-$here/build-${build_type,,}}"
 
 packages=(
   build-essential cmake ninja-build pkg-config git

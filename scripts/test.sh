@@ -2,7 +2,7 @@
 # Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="${LUMIVEX_BUILD_DIR:-$here/build}"
+build_dir="${LUMIVEX_BUILD_DIR:-$here/build-debug}"
 "$here/scripts/setup.sh" "$build_dir" "${LUMIVEX_BUILD_TYPE:-Debug}"
 
 echo "== tests"

@@ -3,6 +3,9 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <limits>
 
 namespace engine {
 
@@ -28,6 +31,24 @@ std::string Utf16To8(std::u16string_view utf16) {
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<size_t>(length));
     return out;
+}
+
+bool IsValidUtf8(std::string_view utf8) {
+    // ICU's offsets are 32-bit; nothing of ours comes near that size.
+    if (utf8.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::string SanitizeUtf8(std::string_view utf8) {
+    if (IsValidUtf8(utf8)) return std::string(utf8);
+    return Utf16To8(Utf8To16(utf8));
 }
 
 std::u16string ToUpperSimple(std::u16string_view text) {

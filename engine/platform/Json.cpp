@@ -188,6 +188,10 @@ bool WriteJsonString(JsonWriter& writer, std::u16string_view text) {
 
 bool WriteJsonString(JsonWriter& writer, std::string_view utf8) {
     if (utf8.size() > std::numeric_limits<rapidjson::SizeType>::max()) return false;
+    if (!IsValidUtf8(utf8)) {
+        const std::string clean = SanitizeUtf8(utf8);
+        return writer.String(clean.data(), static_cast<rapidjson::SizeType>(clean.size()), true);
+    }
     return writer.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()), true);
 }
 

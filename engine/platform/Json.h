@@ -28,8 +28,9 @@ std::optional<std::string> WriteJson(const std::function<bool(JsonWriter&)>& wri
 std::optional<std::string> WriteJson(const rapidjson::Value& value);
 
 // RapidJSON 1.1 can neither write nor read a lone surrogate, so every text of ours goes out with lone
-// surrogates replaced by U+FFFD. WriteJsonString does that on the way (through UTF-8 with substitution);
-// SanitizeUtf16 is there for callers that write UTF-16 texts some other way.
+// surrogates replaced by U+FFFD. WriteJsonString does that on the way (through UTF-8 with substitution),
+// and replaces malformed UTF-8 the same way, so what it writes is always valid UTF-8; SanitizeUtf16 is
+// there for callers that write UTF-16 texts some other way.
 std::u16string SanitizeUtf16(std::u16string_view text);
 bool WriteJsonString(JsonWriter& writer, std::u16string_view text);
 bool WriteJsonString(JsonWriter& writer, std::string_view utf8);

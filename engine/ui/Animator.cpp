@@ -24,6 +24,13 @@ void Animator::SetBool(const std::string& parameter, bool value) {
     if (isActiveAndEnabled()) StartClip(parameter);
 }
 
+std::map<std::string, bool> Animator::Parameters() const {
+    std::map<std::string, bool> all;
+    for (const auto& [key, clip] : clips_) all.emplace(key.first, false);
+    for (const auto& [parameter, value] : values_) all[parameter] = value;
+    return all;
+}
+
 TweenPtr Animator::RunningClip(const std::string& parameter) const {
     const auto it = running_.find(parameter);
     return it == running_.end() ? nullptr : it->second;

@@ -25,6 +25,8 @@ public:
     void SetBool(const std::string& parameter, bool value);
     // False for a parameter never set.
     bool GetBool(const std::string& parameter) const;
+    // Every parameter that has a clip or was set, with its value.
+    std::map<std::string, bool> Parameters() const;
     // The tween the parameter's current clip started, or null.
     TweenPtr RunningClip(const std::string& parameter) const;
 

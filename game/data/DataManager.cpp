@@ -25,8 +25,8 @@ std::shared_ptr<GameData> DataManager::SharedGameData() {
     const auto shipped = engine::Resources::LoadText(kShippedDataSet);
     if (!shipped) {
         engine::Log::Error(std::string("The shipped data set \"") + kShippedDataSet + "\" is missing; starting empty");
-    } else if (!GameDataJson::FromJson(*shipped, *_sharedGameData)) {
-        engine::Log::Error(std::string("The shipped data set \"") + kShippedDataSet + "\" cannot be read");
+    } else if (std::string error; !GameDataJson::FromJson(*shipped, *_sharedGameData, &error)) {
+        engine::Log::Error(std::string("The shipped data set \"") + kShippedDataSet + "\" cannot be read (" + error + ")");
     }
     return _sharedGameData;
 }

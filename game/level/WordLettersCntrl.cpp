@@ -193,6 +193,10 @@ engine::Routine WordLettersCntrl::ClearNotLockedLettersWithDelay(float delay) {
         // The delete button still works during the shake; a cell it emptied takes taps again too.
         for (const auto& ref : _cellList)
             if (CellOfWord* cell = ref.get(); cell && !cell->CurrentLetter()) cell->InclusionСlickabilityOfCell();
+        // The clear above switches the pool on per letter, so a row the delete button emptied meanwhile
+        // would leave it off.
+        if (GameController* game = gameController.get())
+            if (PoolController* pool = game->poolController.get()) pool->InclusionСlickabilitOfButtons();
     }
     ClearColorLockedLetters();
 }

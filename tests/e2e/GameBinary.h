@@ -30,7 +30,7 @@ public:
     GameBinary(const GameBinary&) = delete;
     GameBinary& operator=(const GameBinary&) = delete;
 
-    static std::filesystem::path Path() { return std::filesystem::path(LUMIVEX_BIN_DIR) / "app" / "lumivex"; }
+    static std::filesystem::path Path() { return LUMIVEX_GAME_BINARY; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path dataDir() const { return folder_ / "data"; }
 
@@ -55,15 +55,33 @@ public:
         return run;
     }
 
-    // Headless automation in this object's data folder.
-    Run Automate(const std::vector<std::string>& commands) const {
-        return Start(commands, "--headless --automation --data-dir '" + dataDir().string() + "'");
+    // Headless automation in this object's data folder; `options` go after the standard ones.
+    Run Automate(const std::vector<std::string>& commands, const std::string& options = {}) const {
+        return Start(commands, "--headless --automation --data-dir '" + dataDir().string() + "' " + options);
     }
 
     static std::unique_ptr<rapidjson::Document> Parse(const std::string& line) {
         auto doc = std::make_unique<rapidjson::Document>();
         if (!engine::ParseJson(line, *doc) || !doc->IsObject()) return nullptr;
         return doc;
+    }
+
+    // The level the level scene opens, from the answers of "state" and "prefs": the first unsolved
+    // level of the category named by "CurrentCategory".
+    static const rapidjson::Value* CurrentLevel(const rapidjson::Document& state, const rapidjson::Document& prefs) {
+        const std::string category = prefs["prefs"]["CurrentCategory"].GetString();
+        for (const auto& c : state["state"]["AllCategories"].GetArray()) {
+            if (category != c["TranslatableFields"][0]["Name"].GetString()) continue;
+            for (const auto& level : c["Levels"].GetArray())
+                if (!level["IsCompleted"].GetBool()) return &level;
+        }
+        return nullptr;
+    }
+    static std::string EnglishWord(const rapidjson::Value& level) {
+        constexpr int kEnglish = 10;
+        for (const auto& f : level["TranslatableFields"].GetArray())
+            if (f["SystemAnalog"].GetInt() == kEnglish) return f["Word"].GetString();
+        return {};
     }
 
 private:

@@ -8,26 +8,6 @@
 
 namespace {
 
-constexpr int kEnglish = 10;
-
-// The level the development start-up opens: the first unsolved level of the category named by
-// "CurrentCategory".
-const rapidjson::Value* CurrentLevel(const rapidjson::Document& state, const rapidjson::Document& prefs) {
-    const std::string category = prefs["prefs"]["CurrentCategory"].GetString();
-    for (const auto& c : state["state"]["AllCategories"].GetArray()) {
-        if (category != c["TranslatableFields"][0]["Name"].GetString()) continue;
-        for (const auto& level : c["Levels"].GetArray())
-            if (!level["IsCompleted"].GetBool()) return &level;
-    }
-    return nullptr;
-}
-
-std::string EnglishWord(const rapidjson::Value& level) {
-    for (const auto& f : level["TranslatableFields"].GetArray())
-        if (f["SystemAnalog"].GetInt() == kEnglish) return f["Word"].GetString();
-    return {};
-}
-
 int Coins(const rapidjson::Document& state) { return state["state"]["CurrentPlayer"]["Coins"].GetInt(); }
 
 // The letters shown in the answer cells, left to right ("" for an empty cell).
@@ -53,10 +33,10 @@ protected:
         EXPECT_EQ(run.lines.size(), 4u) << run.errors;
         const auto state = GameBinary::Parse(run.lines[1]);
         const auto prefs = GameBinary::Parse(run.lines[2]);
-        const rapidjson::Value* level = CurrentLevel(*state, *prefs);
+        const rapidjson::Value* level = GameBinary::CurrentLevel(*state, *prefs);
         EXPECT_TRUE(level);
         startCoins = Coins(*state);
-        return level ? EnglishWord(*level) : std::string{};
+        return level ? GameBinary::EnglishWord(*level) : std::string{};
     }
 
     GameBinary game;

@@ -249,3 +249,38 @@ TEST_F(LevelRowTest, ASkipDuringTheShakeKeepsTheWonRow) {
         EXPECT_EQ(CellSprite(i), Row()->CellList()[0]->RightWordBackground.get()) << i;
     }
 }
+
+// The delete button empties the row during the shake; the clear finds no letter to take back but
+// must still switch the pool on again.
+TEST_F(LevelRowTest, ARowEmptiedDuringTheShakeLeavesThePoolTappable) {
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<DisplayingLetter>> locked;
+        std::vector<int> taps;
+        int deletes;
+        std::u16string left;
+    };
+    const std::vector<Case> cases{
+        {"no hint letters", {}, {kA, kB, kL1, kL2}, 4, u""},
+        {"two hint letters", {Letter(0, 0, u'b', true), Letter(1, 1, u'a', true)}, {kX, kL1}, 2, u"BA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayBall(c.locked);
+        for (int slot : c.taps) ASSERT_TRUE(runner.Tap(Slot(slot)));
+        ASSERT_EQ(CellText(0)->color(), CellOfWord::WrongWordTextColor);
+        runner.Seconds(0.3);
+        for (int i = 0; i < c.deletes; ++i) ASSERT_TRUE(runner.Tap(kDelete));
+        ASSERT_EQ(RowShows(), c.left);
+        runner.Seconds(1.0);
+
+        EXPECT_EQ(RowShows(), c.left);
+        for (int slot : UsedSlots())
+            EXPECT_TRUE(runner.Find(Slot(slot))->GetComponent<engine::Button>()->interactable()) << slot;
+        // The player can spell again: the next letter lands in the first free cell.
+        const int free = static_cast<int>(c.left.size());
+        ASSERT_TRUE(runner.Tap(Slot(kL1)));
+        EXPECT_EQ(CellShows(free), u"L");
+        runner.Seconds(1.2);
+    }
+}

@@ -1,6 +1,7 @@
 #include "engine/platform/Json.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,38 @@ TEST(JsonTest, WriterReplacesLoneSurrogatesAndReadsBack) {
     EXPECT_EQ(JsonToU16(doc[4]), u"");
     EXPECT_EQ(std::string(doc[5].GetString()), "utf8 \"quoted\"\n");
     EXPECT_EQ(WriteJson(doc), *json);
+}
+
+// Texts that come from outside (a command line, a stored setting, a file name) may hold any bytes;
+// what the writer puts out must still be UTF-8 that any reader accepts.
+TEST(JsonTest, WriterReplacesMalformedUtf8) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+        std::u16string written;
+    };
+    const std::vector<Case> cases = {
+        {"plain Кот", true, u"plain Кот"},
+        {std::string("nul\0in", 6), true, std::u16string(u"nul\0in", 6)},
+        {"a\xFF" "b", false, u"a\uFFFDb"},                   // a byte that never starts a sequence
+        {"\xD0", false, u"\uFFFD"},                          // a sequence cut short
+        {"\xC0\xAF", false, u"\uFFFD\uFFFD"},                // an overlong slash
+        {"\xED\xA0\x80x", false, u"\uFFFD\uFFFD\uFFFDx"},    // an encoded surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+        const std::optional<std::string> json = WriteJson([&](JsonWriter& writer) {
+            writer.StartArray();
+            WriteJsonString(writer, std::string_view(c.bytes));
+            return writer.EndArray();
+        });
+        ASSERT_TRUE(json);
+        EXPECT_TRUE(IsValidUtf8(*json));
+        rapidjson::Document doc;
+        ASSERT_TRUE(ParseJson(*json, doc)) << LastJsonError();
+        EXPECT_EQ(JsonToU16(doc[0]), c.written);
+    }
 }
 
 TEST(JsonTest, SanitizeUtf16ReplacesOnlyLoneSurrogates) {

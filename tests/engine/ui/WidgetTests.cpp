@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -162,6 +164,14 @@ TEST_F(AnimatorTest, SwitchedOffStopsTheClipAndSwitchedOnStartsTheCurrentOne) {
     ASSERT_NE(animator->RunningClip("IsOn"), nullptr);
     EXPECT_NE(animator->RunningClip("IsOn"), pulse);
     EXPECT_TRUE(animator->RunningClip("IsOn")->IsPlaying());
+}
+
+TEST_F(AnimatorTest, ParametersListThoseWithClipsAndThoseSet) {
+    using Parameters = std::map<std::string, bool>;
+    EXPECT_EQ(animator->Parameters(), (Parameters{{"IsOn", false}}));
+    animator->SetBool("IsOn", true);
+    animator->SetBool("Shown", false);
+    EXPECT_EQ(animator->Parameters(), (Parameters{{"IsOn", true}, {"Shown", false}}));
 }
 
 TEST_F(AnimatorTest, ValueSetWhileInactiveStartsItsClipOnActivation) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Resources.h"
 #include "game/data/ConstantsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataJson.h"
@@ -301,6 +304,22 @@ TEST(ShippedDataSetTest, StarterSetFollowsTheDataSetRules) {
     }
     EXPECT_GE(opened, 3);
     EXPECT_EQ(data->Languages.size(), 5u);
+}
+
+TEST(ShippedDataSetTest, AnUnreadableSetIsOneErrorLineNamingTheField) {
+    HeadlessRunner runner(HeadlessRunner::Options{});
+    const std::filesystem::path folder = runner.dataDir() / "resources";
+    std::filesystem::create_directories(folder / "Data");
+    std::ofstream(folder / "Data" / "GameData.json") << R"({"CurrentPlayer":{"Coins":"many"}})";
+    const auto previous = Resources::Folders();
+    Resources::SetFolders({folder});
+    Log::Clear();
+    DataManager::SharedGameData();
+    Resources::SetFolders(previous);
+    const auto errors = Log::ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Data/GameData"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"CurrentPlayer.Coins\""), std::string::npos) << errors[0];
 }
 
 } // namespace

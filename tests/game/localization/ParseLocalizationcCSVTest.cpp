@@ -199,7 +199,7 @@ protected:
         std::string out;
     };
     static Run RunTool(const std::string& args) {
-        const std::filesystem::path tool = std::filesystem::path(LUMIVEX_BIN_DIR) / "tools/content/lumivex-content";
+        const std::filesystem::path tool = std::filesystem::path(LUMIVEX_CONTENT_TOOL);
         Run run;
         std::FILE* pipe = ::popen(("'" + tool.string() + "' " + args + " 2>/dev/null").c_str(), "r");
         if (!pipe) return run;
@@ -211,7 +211,7 @@ protected:
     }
     void SetUp() override {
         ImportTest::SetUp();
-        if (!std::filesystem::exists(std::filesystem::path(LUMIVEX_BIN_DIR) / "tools/content/lumivex-content"))
+        if (!std::filesystem::exists(std::filesystem::path(LUMIVEX_CONTENT_TOOL)))
             GTEST_SKIP() << "lumivex-content is not built";
     }
 };

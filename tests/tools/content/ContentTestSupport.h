@@ -15,9 +15,9 @@ namespace content_test {
 
 inline const std::filesystem::path kSourceContent = std::filesystem::path(LUMIVEX_SOURCE_DIR) / "content";
 inline const std::filesystem::path kSourceResources = std::filesystem::path(LUMIVEX_SOURCE_DIR) / "resources";
-inline const std::filesystem::path kGenerated = std::filesystem::path(LUMIVEX_BIN_DIR) / "resources";
-inline const std::filesystem::path kPacks = std::filesystem::path(LUMIVEX_BIN_DIR) / "packs";
-inline const std::filesystem::path kTool = std::filesystem::path(LUMIVEX_BIN_DIR) / "tools/content/lumivex-content";
+inline const std::filesystem::path kGenerated = LUMIVEX_GENERATED_RESOURCE_DIR;
+inline const std::filesystem::path kPacks = LUMIVEX_PACK_DIR;
+inline const std::filesystem::path kTool = LUMIVEX_CONTENT_TOOL;
 
 inline constexpr const char* kLevels = "Tessel - Lumivex - Levels.csv";
 inline constexpr const char* kCategories = "Tessel - Lumivex - Categories.csv";
