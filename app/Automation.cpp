@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,6 +29,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/TapRouter.h"
 #include "game/data/ConstantsManager.h"
 #include "game/data/DataManager.h"
@@ -103,6 +104,10 @@ const std::vector<Automation::Command>& Automation::Commands() {
     static const std::vector<Command> commands = {
         {{"tap", {{"PATH", Kind::Rest}}}, &Automation::Tap},
         {{"tap-at", {{"X", Kind::Number, -540, 540}, {"Y", Kind::Number, -960, 960}}}, &Automation::TapAt},
+        {{"drag",
+          {{"X1", Kind::Number, -540, 540}, {"Y1", Kind::Number, -960, 960}, {"X2", Kind::Number, -540, 540},
+           {"Y2", Kind::Number, -960, 960}, {"SECONDS", Kind::Number, 0, kMaxRealSeconds}}},
+         &Automation::Drag},
         {{"key", {{"NAME", Kind::Word}}}, &Automation::Key},
         {{"type", {{"LETTERS", Kind::Rest}}}, &Automation::Type},
         {{"wait", {{"SECONDS", Kind::Number, 0, kMaxGameSeconds}}}, &Automation::Wait},
@@ -154,6 +159,29 @@ std::string Automation::Tap(const Values& v) {
 
 std::string Automation::TapAt(const Values& v) {
     return TapAnswer(engine::TapRouter::TapAt({static_cast<float>(v.Number(0)), static_cast<float>(v.Number(1))}));
+}
+
+std::string Automation::Drag(const Values& v) {
+    const engine::Vec2 from{static_cast<float>(v.Number(0)), static_cast<float>(v.Number(1))};
+    const engine::Vec2 to{static_cast<float>(v.Number(2)), static_cast<float>(v.Number(3))};
+    const double frameTime = 1.0 / 60.0;
+    const int frames = std::max(1, static_cast<int>(std::ceil(v.Number(4) / frameTime)));
+    // The same finger from press to release, one move a frame, as on a touch screen.
+    constexpr int64_t kFinger = engine::HeadlessRunner::kDragPointer;
+    engine::PointerInput::Press(kFinger, from);
+    for (int i = 1; i <= frames && !host_.ended(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        engine::PointerInput::Move(kFinger, {engine::Lerp(from.x, to.x, t), engine::Lerp(from.y, to.y, t)});
+        host_.Frames(1);
+    }
+    const engine::TapRouter::Result result = engine::PointerInput::Release(kFinger, to);
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("handled");
+        w.Bool(result.delivered);
+        w.Key("dragged");
+        engine::WriteJsonString(w, result.dragged ? ObjectPaths::PathOf(*result.dragged) : std::string{});
+        Clock(w, host_.engine());
+    });
 }
 
 std::string Automation::Key(const Values& v) {

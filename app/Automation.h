@@ -14,11 +14,14 @@ class WindowHost;
 // so does a line that is not UTF-8, longer than kMaxCommandBytes, or whose arguments do not fit the
 // command (missing or extra ones; the error gives the usage).
 //   tap PATH            tap the centre of the object at PATH as a finger would; refused when it is
-//                       inactive, not drawn or has its centre off the canvas. Answers "hit" (the
+//                       inactive, not drawn or has its centre off the canvas or its scroll view. Answers "hit" (the
 //                       path of what got the tap: whatever is topmost there) and "handler" (the
 //                       path of the object whose handler ran, "" when none did)
 //   tap-at X Y          tap a point in canvas units (origin at the centre, y up; X -540..540,
 //                       Y -960..960); answers as tap
+//   drag X1 Y1 X2 Y2 SECONDS
+//                       a finger pressed at X1 Y1, moved to X2 Y2 over SECONDS and lifted: scrolls
+//                       a list (a short one is a tap); answers "handled" and "dragged"
 //   key NAME            a key on the level screen: a letter, Backspace or Escape
 //   type LETTERS        each letter as its key; answers how many taps were delivered
 //   wait SECONDS        run the game for that much game time, as fast as it goes
@@ -31,7 +34,7 @@ class WindowHost;
 //                       integer when it holds one, else as text)
 //   tree                the active objects: paths, places, sizes, scale, rotation, opacity, texts
 //                       and their colours, sprites, fill amounts, interactable state, animator
-//                       parameters. Siblings that share a name are "Name", "Name[2]", "Name[3]"
+//                       parameters, bar sizes, scroll content positions. Siblings that share a name are "Name", "Name[2]", "Name[3]"
 //   state               the game state as its saved JSON
 //   prefs               the stored settings
 //   log                 the engine log
@@ -68,6 +71,7 @@ private:
 
     std::string Tap(const Values& v);
     std::string TapAt(const Values& v);
+    std::string Drag(const Values& v);
     std::string Key(const Values& v);
     std::string Type(const Values& v);
     std::string Wait(const Values& v);

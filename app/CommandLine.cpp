@@ -65,8 +65,9 @@ std::string CommandLine::Usage() {
            "  --headless              run without a window\n"
            "  --window-size WxH       open the window at W x H points (default: fits the display)\n"
            "  --automation            read commands on standard input, answer JSON lines:\n"
-           "                          tap PATH, tap-at X Y, key NAME, type LETTERS, wait SECONDS,\n"
-           "                          frames N, wait-real SECONDS, wait-for CONDITION TIMEOUT, tree,\n"
+           "                          tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 SECONDS, key NAME,\n"
+           "                          type LETTERS, wait SECONDS, frames N, wait-real SECONDS,\n"
+           "                          wait-for CONDITION TIMEOUT, tree,\n"
            "                          state, prefs, log, screenshot FILE [W H], scene, load-scene NAME,\n"
            "                          set-pref KEY VALUE, load-state FILE, quit\n"
            "  --help                  show this text\n";

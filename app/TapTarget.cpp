@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TapRouter.h"
 #include "engine/ui/Text.h"
 
@@ -37,9 +38,10 @@ bool TapTarget::IsDrawn(const engine::GameObject& object) {
     return false;
 }
 
-// A scroll view hides what lies outside its viewport even where that is on the canvas. The engine
-// has no scroll views yet, so nothing is clipped; their clip test belongs here.
-bool TapTarget::InsideScrollViewports(const engine::GameObject&, engine::Vec2) { return true; }
+// A scroll view hides what lies outside its viewport even where that is on the canvas.
+bool TapTarget::InsideScrollViewports(const engine::GameObject& object, engine::Vec2 centre) {
+    return engine::RectMask::IsInsideClips(&object, centre);
+}
 
 std::string TapTarget::Refusal(const engine::GameObject& object, const std::string& path) {
     if (!object.activeInHierarchy()) return path + " is inactive";

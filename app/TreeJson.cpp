@@ -7,9 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -71,12 +73,25 @@ void AnimatorFields(JsonWriter& w, const engine::Animator& animator) {
     w.EndObject();
 }
 
+void BarFields(JsonWriter& w, const engine::Bar& bar) {
+    Number(w, "barSize", bar.size());
+    Number(w, "barValue", bar.value());
+}
+
+void ScrollViewFields(JsonWriter& w, const engine::ScrollView& scroll) {
+    const engine::Vec2 at = scroll.contentPosition();
+    Number(w, "contentX", at.x);
+    Number(w, "contentY", at.y);
+}
+
 void ComponentFields(JsonWriter& w, const engine::GameObject& o) {
     Block<engine::Graphic>(w, o, &GraphicFields);
     Block<engine::Text>(w, o, &TextFields);
     Block<engine::Image>(w, o, &ImageFields);
     Block<engine::Button>(w, o, &ButtonFields);
     Block<engine::Animator>(w, o, &AnimatorFields);
+    Block<engine::Bar>(w, o, &BarFields);
+    Block<engine::ScrollView>(w, o, &ScrollViewFields);
 }
 
 void WriteObject(JsonWriter& w, const engine::GameObject& o) {
