@@ -29,6 +29,7 @@ class ImageManager;
 class Level;
 class Player;
 class PoolController;
+class PopupHost;
 class TutorialController;
 class WordLettersCntrl;
 
@@ -195,6 +196,7 @@ private:
                                                             bool lock);
 
     // Pop-ups: the fade panel belongs to the pop-up opened last.
+    PopupHost* Popups() const;
     void OpenFadePanel(int siblingIndex, void (GameController::*close)());
     void ShowFadePanel(void (GameController::*close)());
     void HideFadePanel();
@@ -222,5 +224,4 @@ private:
     // A scene load has been asked for; further presses wait for it.
     bool _leaving = false;
     bool _notEnoughMoneyShown = false;
-    uint64_t _fadeOwner = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/SoundSettings.h"
 #include "game/categories/DialogCntrl.h"
+#include "game/categories/PopupHost.h"
 #include "game/data/ConstantsManager.h"
 #include "game/data/DataManager.h"
 #include "game/level/GameController.h"
@@ -13,13 +14,10 @@ namespace {
 
 int Balance(DataManager* data) { return data ? data->GameData->CurrentPlayer->Coins : 0; }
 
-void ShowPopup(DialogCntrl* popup) {
-    if (popup) popup->Show();
-}
+void ShowPopup(DialogCntrl* popup) { PopupHost::ShowPopup(popup); }
 
 void HidePopup(DialogCntrl* popup, std::function<void()> whenHidden = nullptr) {
-    if (popup) popup->Hide(std::move(whenHidden));
-    else if (whenHidden) whenHidden();
+    PopupHost::HidePopup(popup, std::move(whenHidden));
 }
 
 } // namespace
@@ -48,36 +46,27 @@ bool GameController::BigClickOnImage() {
 
 // ---- the fade panel ---------------------------------------------------------------------
 
+PopupHost* GameController::Popups() const {
+    engine::GameObject* fade = FadePanel.get();
+    return fade ? fade->GetComponent<PopupHost>() : nullptr;
+}
+
 void GameController::OpenFadePanel(int siblingIndex, void (GameController::*close)()) {
-    if (engine::GameObject* fade = FadePanel.get()) fade->transform()->SetSiblingIndex(siblingIndex);
-    ShowFadePanel(close);
+    if (PopupHost* popups = Popups()) popups->Open(PopupHost::Call(this, close), siblingIndex);
 }
 
 void GameController::ShowFadePanel(void (GameController::*close)()) {
-    ++_fadeOwner;
-    engine::GameObject* fade = FadePanel.get();
-    if (!fade) return;
-    fade->SetActive(true);
-    if (auto* button = fade->GetComponent<engine::Button>()) {
-        button->onClick.RemoveAllListeners();
-        const engine::Ref<GameController> self(this);
-        button->onClick.AddListener([self, close] {
-            if (GameController* game = self.get()) (game->*close)();
-        });
-    }
+    if (PopupHost* popups = Popups()) popups->Open(PopupHost::Call(this, close));
 }
 
 void GameController::HideFadePanel() {
-    if (engine::GameObject* fade = FadePanel.get()) fade->SetActive(false);
+    if (PopupHost* popups = Popups()) popups->HideFade();
 }
 
 std::function<void()> GameController::HideFadePanelLater() {
-    const engine::Ref<GameController> self(this);
-    const uint64_t owner = _fadeOwner;
-    return [self, owner] {
-        GameController* game = self.get();
-        if (game && game->_fadeOwner == owner) game->HideFadePanel();
-    };
+    PopupHost* popups = Popups();
+    if (!popups) return [] {};
+    return popups->HideFadeLater();
 }
 
 // ---- hints ------------------------------------------------------------------------------
@@ -136,7 +125,6 @@ void GameController::ClickOnSkipLevel() {
     ChangeMoneyAmount(MONEY_OPERATION::REDUCE_MONEY, ConstantsManager::PRICE_SKIP_LEVEL);
     HidePopup(SkipLevelPanel.get());
     if (engine::Button* confirm = skipLevelTrue.get()) confirm->SetInteractable(false);
-    ++_fadeOwner;
     HideFadePanel();
     if (engine::Image* cover = HideImage.get()) cover->SetEnabled(false);
     FillAnswer();
@@ -167,7 +155,7 @@ void GameController::HideWarnigInternetConnection() {
 }
 
 void GameController::ShowBankGameMain() {
-    if (engine::GameObject* fade = FadePanel.get()) fade->transform()->SetSiblingIndex(3);
+    if (PopupHost* popups = Popups()) popups->MoveTo(3);
     if (_notEnoughMoneyShown) {
         _notEnoughMoneyShown = false;
         HidePopup(AlertNotEnoughMoney.get());

@@ -1,109 +1,48 @@
 #include "game/shell/scenes/TestPlayPopups.h"
 
-#include <string>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/categories/DialogCntrl.h"
+#include "game/categories/PopupHost.h"
 #include "game/level/GameController.h"
 #include "game/services/ShowRewarded.h"
-#include "game/shell/scenes/AudioObjects.h"
-#include "game/shell/scenes/TestPlayLook.h"
-
-namespace {
-
-using engine::Vec2;
-using namespace testplay;
-
-constexpr Vec2 kPanelSize{920.f, 780.f};
-constexpr float kHiddenY = -2400.f;
-constexpr Vec2 kPrimarySize{720.f, 140.f};
-constexpr Vec2 kSecondarySize{720.f, 120.f};
-constexpr float kPrimaryY = -150.f;
-constexpr float kSecondaryY = -300.f;
-
-template <class Target>
-void Bind(engine::Button* button, Target* target, void (Target::*operation)()) {
-    const engine::Ref<Target> ref(target);
-    button->onClick.AddListener([ref, operation] {
-        if (Target* live = ref.get()) (live->*operation)();
-    });
-}
-
-struct Popup {
-    DialogCntrl* dialog = nullptr;
-    engine::Transform* panel = nullptr;
-};
-
-// A white card with a title and a message that slides in from below the screen.
-Popup BuildPopup(engine::Transform* canvas, const char* name, const std::u16string& title, const std::u16string& message) {
-    engine::GameObject* object = Node(name, canvas, kPanelSize, {0.f, kHiddenY});
-    AddPanel(object, kSurface, kRadius * 1.5f, true);
-    auto* dialog = object->AddComponent<DialogCntrl>();
-    dialog->TargetPositionY = 0.f;
-    engine::Transform* panel = object->transform();
-    engine::Text* heading = AddCaption(panel, "Title", title, kTitleFont, kInk, {kPanelSize.x - 96.f, 96.f}, {0.f, 290.f});
-    heading->SetBold(true);
-    heading->SetWrap(false);
-    AddCaption(panel, "Message", message, kBodyFont, kSoftInk, {kPanelSize.x - 112.f, 220.f}, {0.f, 110.f});
-    return {dialog, panel};
-}
-
-engine::Button* Primary(const Popup& popup, const std::u16string& key) {
-    engine::Button* button =
-        AddButton(popup.panel, "PrimaryButton", kPrimarySize, {0.f, kPrimaryY}, kAccent, key, engine::Color::White());
-    AddButtonSound(button->gameObject());
-    return button;
-}
-
-engine::Button* Secondary(const Popup& popup, const std::u16string& key) {
-    engine::Button* button =
-        AddButton(popup.panel, "SecondaryButton", kSecondarySize, {0.f, kSecondaryY}, kSecondary, key, kAccent);
-    AddButtonSound(button->gameObject());
-    return button;
-}
-
-} // namespace
+#include "game/shell/ui/Bind.h"
+#include "game/shell/ui/PopupPanel.h"
+#include "game/shell/ui/Widgets.h"
 
 void BuildLevelPopups(engine::Transform* canvas, GameController* controller, ShowRewarded* rewarded) {
-    // The dimming layer; a little larger than the canvas so that it also covers the bars of a
-    // window of another shape.
-    engine::GameObject* fade = Node("FadePanel", canvas, {1600.f, 2600.f});
-    fade->AddComponent<engine::Image>()->SetColor({0.07f, 0.06f, 0.16f, 0.55f});
-    fade->AddComponent<engine::Button>();
-    fade->SetActive(false);
-    controller->FadePanel = fade;
+    controller->FadePanel = BuildFadePanel(canvas)->gameObject();
 
-    Popup skip = BuildPopup(canvas, "SkipLevelPanel", u"skip_level_title", u"skip_level_message");
+    const PopupPanelParts skip = BuildPopupPanel(
+        canvas, "SkipLevelPanel", {u"skip_level_title", u"skip_level_message", u"skip_level_button", u"no"});
     controller->SkipLevelPanel = skip.dialog;
-    engine::Button* confirmSkip = Primary(skip, u"skip_level_button");
-    Bind(confirmSkip, controller, &GameController::ClickOnSkipLevel);
-    controller->skipLevelTrue = confirmSkip;
-    Bind(Secondary(skip, u"no"), controller, &GameController::HideConformSkipLevel);
+    controller->skipLevelTrue = skip.primary;
+    ui::Bind(skip.primary, controller, &GameController::ClickOnSkipLevel);
+    ui::Bind(skip.secondary, controller, &GameController::HideConformSkipLevel);
 
-    Popup poor = BuildPopup(canvas, "AlertNotEnoughMoney", u"not_enough_coins_title", u"not_enough_coins_message");
+    const PopupPanelParts poor =
+        BuildPopupPanel(canvas, "AlertNotEnoughMoney",
+                        {u"not_enough_coins_title", u"not_enough_coins_message", u"get_more_coins", u"close"});
     controller->AlertNotEnoughMoney = poor.dialog;
-    Bind(Primary(poor, u"get_more_coins"), controller, &GameController::ShowBankGameMain);
-    Bind(Secondary(poor, u"close"), controller, &GameController::HideAlertNotEnoughMoney);
+    ui::Bind(poor.primary, controller, &GameController::ShowBankGameMain);
+    ui::Bind(poor.secondary, controller, &GameController::HideAlertNotEnoughMoney);
 
-    Popup noVideo = BuildPopup(canvas, "PopupForInternetConnectionSceneTwo", u"no_video_title", u"no_video_message");
+    const PopupPanelParts noVideo = BuildPopupPanel(canvas, "PopupForInternetConnectionSceneTwo",
+                                                    {u"no_video_title", u"no_video_message", u"ok"});
     controller->PopupForInternetConnectionSceneTwo = noVideo.dialog;
-    Bind(Primary(noVideo, u"ok"), controller, &GameController::HideWarnigInternetConnection);
+    ui::Bind(noVideo.primary, controller, &GameController::HideWarnigInternetConnection);
 
-    Popup hint = BuildPopup(canvas, "AlertUseAHint", u"use_hint_title", u"use_hint_message");
+    const PopupPanelParts hint = BuildPopupPanel(
+        canvas, "AlertUseAHint", {u"use_hint_title", u"use_hint_message", u"use_hint_button", u"later"});
     controller->AlertUseAHint = hint.dialog;
-    engine::Button* buyHint = Primary(hint, u"use_hint_button");
-    Bind(buyHint, controller, &GameController::ClickOnHint);
-    controller->HintButtonForPopup = buyHint;
-    Bind(Secondary(hint, u"later"), controller, &GameController::HideAlertUseAHit);
+    controller->HintButtonForPopup = hint.primary;
+    ui::Bind(hint.primary, controller, &GameController::ClickOnHint);
+    ui::Bind(hint.secondary, controller, &GameController::HideAlertUseAHit);
 
-    Popup bank = BuildPopup(canvas, "BankPanelMain", u"coins_panel_title", u"coins_panel_message");
+    const PopupPanelParts bank = BuildPopupPanel(
+        canvas, "BankPanelMain", {u"coins_panel_title", u"coins_panel_message", u"watch_video", u"close"});
     controller->BankPanelMain = bank.dialog;
-    AddIcon(bank.panel, Icon::Coin, 88.f, {-330.f, 290.f}, engine::Color::White());
-    engine::Button* watch = Primary(bank, u"watch_video");
-    if (rewarded) Bind(watch, rewarded, &ShowRewarded::ShowAdsToUser);
-    Bind(Secondary(bank, u"close"), controller, &GameController::HideBankGame);
+    ui::AddIcon(bank.root->transform(), shapes::Icon::Coin, 88.f, {-330.f, 290.f}, engine::Color::White());
+    if (rewarded) ui::Bind(bank.primary, rewarded, &ShowRewarded::ShowAdsToUser);
+    ui::Bind(bank.secondary, controller, &GameController::HideBankGame);
 }
