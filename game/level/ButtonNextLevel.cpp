@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "game/level/GameController.h"
-#include "game/shell/WiringCheck.h"
+#include "game/shell/RequireWired.h"
 
 void ButtonNextLevel::Awake() {
-    CheckWiring(*this, {{"GameController", bool(GameController)}});
+    RequireWired(*this, {{"GameController", bool(GameController)}});
     if (::GameController* game = GameController.get()) game->RegisterLevelCompletedListener(this);
     gameObject()->SetActive(false);
 }

@@ -7,17 +7,17 @@
 #include "engine/ui/Text.h"
 #include "game/data/DisplayingLetter.h"
 #include "game/level/WordLettersCntrl.h"
-#include "game/shell/WiringCheck.h"
+#include "game/shell/RequireWired.h"
 
 void CellOfWord::Start() {
     if (!myImageComponent) myImageComponent = GetComponent<engine::Image>();
-    CheckWiring(*this, {{"myImageComponent", bool(myImageComponent)},
-                        {"TextForLetter", bool(TextForLetter)},
-                        {"EmptyBlock", bool(EmptyBlock)},
-                        {"BlockWithLetter", bool(BlockWithLetter)},
-                        {"BlockWithLockedLetter", bool(BlockWithLockedLetter)},
-                        {"RightWordBackground", bool(RightWordBackground)},
-                        {"WrongWordBackground", bool(WrongWordBackground)}});
+    RequireWired(*this, {{"myImageComponent", bool(myImageComponent)},
+                         {"TextForLetter", bool(TextForLetter)},
+                         {"EmptyBlock", bool(EmptyBlock)},
+                         {"BlockWithLetter", bool(BlockWithLetter)},
+                         {"BlockWithLockedLetter", bool(BlockWithLockedLetter)},
+                         {"RightWordBackground", bool(RightWordBackground)},
+                         {"WrongWordBackground", bool(WrongWordBackground)}});
     Row();
 }
 

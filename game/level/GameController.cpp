@@ -28,7 +28,7 @@
 #include "game/level/WordLettersCntrl.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/Interstitial_Cntrl.h"
-#include "game/shell/WiringCheck.h"
+#include "game/shell/RequireWired.h"
 #include "game/tutorial/CursorCntrl.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -53,29 +53,27 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-    CheckWiring(*this, {{"MainImage", bool(MainImage)},
-                        {"HideImage", bool(HideImage)},
-                        {"WordLettersCntrl", bool(WordLettersCntrl)},
-                        {"poolController", bool(poolController)},
-                        {"ImageManager", bool(ImageManager)}});
-    // The tutorial layer has no coins, pop-ups or hint buttons; the level scene no tutorial.
-    if (isTutorialMode)
-        CheckWiring(*this, {{"TutorialController", bool(TutorialController)},
-                            {"_gameControllerStartScene", bool(_gameControllerStartScene)}});
-    else
-        CheckWiring(*this, {{"TitleCoins", bool(TitleCoins)},
-                            {"SkipText", bool(SkipText)},
-                            {"FadePanel", bool(FadePanel)},
-                            {"BankPanelMain", bool(BankPanelMain)},
-                            {"SkipLevelPanel", bool(SkipLevelPanel)},
-                            {"AlertNotEnoughMoney", bool(AlertNotEnoughMoney)},
-                            {"AlertUseAHint", bool(AlertUseAHint)},
-                            {"PopupForInternetConnectionSceneTwo", bool(PopupForInternetConnectionSceneTwo)},
-                            {"SkipButton", bool(SkipButton)},
-                            {"HintButton", bool(HintButton)},
-                            {"RewardedButton", bool(RewardedButton)},
-                            {"skipLevelTrue", bool(skipLevelTrue)},
-                            {"HintButtonForPopup", bool(HintButtonForPopup)}});
+    RequireWired(*this, {{"MainImage", bool(MainImage)},
+                         {"HideImage", bool(HideImage)},
+                         {"WordLettersCntrl", bool(WordLettersCntrl)},
+                         {"poolController", bool(poolController)},
+                         {"ImageManager", bool(ImageManager)}});
+    // The tutorial layer has no coins, pop-ups or hint buttons; its tutorial fields are the
+    // tutorial's to check, and the level scene has none.
+    if (!isTutorialMode)
+        RequireWired(*this, {{"TitleCoins", bool(TitleCoins)},
+                             {"SkipText", bool(SkipText)},
+                             {"FadePanel", bool(FadePanel)},
+                             {"BankPanelMain", bool(BankPanelMain)},
+                             {"SkipLevelPanel", bool(SkipLevelPanel)},
+                             {"AlertNotEnoughMoney", bool(AlertNotEnoughMoney)},
+                             {"AlertUseAHint", bool(AlertUseAHint)},
+                             {"PopupForInternetConnectionSceneTwo", bool(PopupForInternetConnectionSceneTwo)},
+                             {"SkipButton", bool(SkipButton)},
+                             {"HintButton", bool(HintButton)},
+                             {"RewardedButton", bool(RewardedButton)},
+                             {"skipLevelTrue", bool(skipLevelTrue)},
+                             {"HintButtonForPopup", bool(HintButtonForPopup)}});
     if (!_playable) return;
     ShowLevelPicture();
     StartIEnumeratorForGameController();

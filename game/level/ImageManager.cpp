@@ -16,7 +16,7 @@
 #include "game/data/Point.h"
 #include "game/level/GameController.h"
 #include "game/level/Hint.h"
-#include "game/shell/WiringCheck.h"
+#include "game/shell/RequireWired.h"
 
 namespace {
 constexpr const char* kMaskContainerTag = "ContainerMask";
@@ -28,12 +28,12 @@ void ImageManager::CurrentLevel(std::shared_ptr<Level> level) {
 }
 
 void ImageManager::Start() {
-    CheckWiring(*this, {{"GameController", bool(GameController)},
-                        {"Container", bool(Container)},
-                        {"HintsContainer", bool(HintsContainer)},
-                        {"MaskTemplate", bool(MaskTemplate)},
-                        {"FreeHintTemplate", bool(FreeHintTemplate)},
-                        {"PaidHintTemplate", bool(PaidHintTemplate)}});
+    RequireWired(*this, {{"GameController", bool(GameController)},
+                         {"Container", bool(Container)},
+                         {"HintsContainer", bool(HintsContainer)},
+                         {"MaskTemplate", bool(MaskTemplate)},
+                         {"FreeHintTemplate", bool(FreeHintTemplate)},
+                         {"PaidHintTemplate", bool(PaidHintTemplate)}});
     _dataManager = DataManager::I();
     StartCoroutine(StartForImageManager());
 }

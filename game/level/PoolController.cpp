@@ -7,7 +7,7 @@
 #include "game/data/DisplayingLetter.h"
 #include "game/level/GameController.h"
 #include "game/level/LetterInPool.h"
-#include "game/shell/WiringCheck.h"
+#include "game/shell/RequireWired.h"
 
 void PoolController::DisplayAllLetters(const LetterList& letters, int numberOfAllLetters) {
     VisibleLettersGO(GetVisibleLettersGO(numberOfAllLetters / 2));
@@ -100,7 +100,7 @@ void PoolController::InclusionСlickabilitOfButtons() {
 }
 
 void PoolController::TestForPoolController() {
-    CheckWiring(*this, {{"gameController", bool(gameController)}, {"lettersInPool", !lettersInPool.empty()}});
+    RequireWired(*this, {{"gameController", bool(gameController)}, {"lettersInPool", !lettersInPool.empty()}});
     if (GameController* game = gameController.get()) game->RegisterLevelCompletedListener(this);
 }
 

@@ -14,13 +14,13 @@
 #include "game/level/GameController.h"
 #include "game/level/PoolController.h"
 #include "game/localization/TextLocalization.h"
-#include "game/shell/WiringCheck.h"
+#include "game/shell/RequireWired.h"
 #include "game/tutorial/TutorialController.h"
 
 void WordLettersCntrl::StartForWordLettersCntrl() {
-    CheckWiring(*this, {{"gameController", bool(gameController)},
-                        {"DeleteButton", bool(DeleteButton)},
-                        {"WordLetters", !WordLetters.empty()}});
+    RequireWired(*this, {{"gameController", bool(gameController)},
+                         {"DeleteButton", bool(DeleteButton)},
+                         {"WordLetters", !WordLetters.empty()}});
     if (GameController* game = gameController.get()) {
         game->RegisterLevelCompletedListener(this);
         game->RegisterWrongWordListener(this);

@@ -48,8 +48,8 @@ TEST_F(SceneWiringTest, AnUnwiredControllerNamesEachMissingFieldOnce) {
     runner.Frames(3);
     int mainImage = 0, fadePanel = 0;
     for (const std::string& line : engine::Log::ErrorLines()) {
-        if (line.find("did not set MainImage") != std::string::npos) ++mainImage;
-        if (line.find("did not set FadePanel") != std::string::npos) ++fadePanel;
+        if (line.find("MainImage is not set") != std::string::npos) ++mainImage;
+        if (line.find("FadePanel is not set") != std::string::npos) ++fadePanel;
     }
     EXPECT_EQ(mainImage, 1);
     EXPECT_EQ(fadePanel, 1);
