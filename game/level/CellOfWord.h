@@ -34,8 +34,6 @@ public:
     std::shared_ptr<engine::Sprite> BlockWithLetter = nullptr;
     std::shared_ptr<engine::Sprite> BlockWithLockedLetter = nullptr;
     engine::Ref<engine::Text> TextForLetter = nullptr;
-    // The priority of the cell's layout element: visible cells are laid out in ascending priority.
-    int layoutPriority = 0;
 
     const std::shared_ptr<DisplayingLetter>& CurrentLetter() const { return _currentLetter; }
     // Stores the letter and redraws the cell: a letter shows in white on the letter or locked

@@ -7,6 +7,7 @@
 #include "engine/core/Utf.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/DisplayingLetter.h"
@@ -45,27 +46,14 @@ void WordLettersCntrl::SetNumberOfLetters(int targetNumberOfElementsInWinWord) {
     const size_t first = static_cast<size_t>(std::ceil(half) - std::floor(half));
     if (length % 2 == 0)
         for (size_t s = 0; s < slots; ++s)
-            if (CellOfWord* cell = CellAt(s)) cell->layoutPriority = static_cast<int>(s) + 1;
+            if (engine::GameObject* cell = WordLetters[s].get())
+                if (auto* element = cell->GetComponent<engine::LayoutElement>())
+                    element->SetLayoutPriority(static_cast<int>(s) + 1);
     for (size_t s = 0; s < slots; ++s) {
         CellOfWord* cell = CellAt(s);
         if (!cell) continue;
         if (s >= first && s < first + length) cell->TurnOnClickable();
         else cell->TurnOffClickable();
-    }
-    LayOutVisibleCells(first, std::min(length, slots > first ? slots - first : size_t{0}));
-}
-
-// The visible cells stand side by side, centred on the row, in the order of their priorities.
-void WordLettersCntrl::LayOutVisibleCells(size_t firstSlot, size_t count) {
-    std::vector<std::pair<int, size_t>> order;
-    for (size_t s = firstSlot; s < firstSlot + count; ++s)
-        if (CellOfWord* cell = CellAt(s)) order.emplace_back(cell->layoutPriority, s);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const float start = -CellStep * static_cast<float>(order.size() > 0 ? order.size() - 1 : 0) / 2.f;
-    for (size_t k = 0; k < order.size(); ++k) {
-        engine::Transform* t = WordLetters[order[k].second]->transform();
-        const engine::Vec3 p = t->localPosition();
-        t->SetLocalPosition({start + CellStep * static_cast<float>(k), p.y, p.z});
     }
 }
 

@@ -30,10 +30,9 @@ public:
     engine::Ref<GameController> gameController = nullptr;
     // The row's delete button (it carries DeleteWord); hidden once the level is solved.
     engine::Ref<engine::GameObject> DeleteButton = nullptr;
-    // The ten cell objects, left to right; each carries a CellOfWord, a button and an image.
+    // The ten cell objects, left to right; each carries a CellOfWord, a button, an image and a
+    // layout element. The row's layout group centres the visible ones.
     std::vector<engine::Ref<engine::GameObject>> WordLetters = {};
-    // The distance between the centres of neighbouring cells; the visible cells are centred.
-    float CellStep = 102.f;
 
     // Registers the row with the level controller (on its first frame).
     void StartForWordLettersCntrl();
@@ -72,7 +71,6 @@ private:
     // Empties the first unlocked cell holding this very letter; the letter is then out of every cell.
     CellOfWord* ClearFirstCellWithLetter(const std::shared_ptr<DisplayingLetter>& letter);
     CellOfWord* CellAt(size_t slot) const;
-    void LayOutVisibleCells(size_t firstSlot, size_t count);
 
     std::vector<engine::Ref<CellOfWord>> _cellList = {};
     bool _won = false;

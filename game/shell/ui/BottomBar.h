@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 
 namespace engine {
 class Button;
@@ -25,13 +26,12 @@ struct BottomBarParts {
     engine::Button* rewarded = nullptr;
     engine::Button* skip = nullptr;
     engine::Text* skipText = nullptr;
-    // Where the delete button goes, in the bar's parent's units: the centre of the free place at
-    // the bar's right end.
-    float deleteX = 0.f;
-    float deleteY = 0.f;
 };
 
 BottomBarParts BuildBottomBar(engine::Transform* parent, const BottomBarOptions& options = {});
+// Where the delete button goes, in the bar's parent's units: the centre of the free place at the
+// bar's right end.
+engine::Vec2 BottomBarDeletePlace(const BottomBarOptions& options = {});
 
 // The size of the delete button that stands at the bar's right end.
 inline constexpr float kDeleteButtonWidth = 140.f;

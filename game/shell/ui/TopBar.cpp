@@ -14,6 +14,7 @@ TopBarParts BuildTopBar(engine::Transform* parent, const TopBarOptions& options)
         parts.back = ui::AddIconButton(bar, "BackButton", {140.f, 140.f}, {-438.f, 0.f}, shapes::Icon::Back, 72.f);
         AddButtonSound(parts.back->gameObject());
     }
+    if (!options.coins) return parts;
     parts.coins = ui::AddButton(bar, "Coins", {300.f, 120.f}, {358.f, 0.f}, theme::kSurface, u"", theme::kInk);
     ui::AddIcon(parts.coins->transform(), shapes::Icon::Coin, 72.f, {-94.f, 0.f}, engine::Color::White());
     parts.balance =

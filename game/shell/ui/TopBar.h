@@ -10,10 +10,11 @@ class Transform;
 // The bar along the top of a screen: a back button on the left and the coin balance on the right.
 //   TopBar
 //     BackButton        (when asked for)
-//     Coins             a button showing the balance
+//     Coins             a button showing the balance (when asked for)
 //       Icon, CoinsText
 struct TopBarOptions {
     bool back = true;
+    bool coins = true;
     float y = 810.f;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/localization/TextLocalization.h"
@@ -18,6 +19,8 @@ engine::GameObject* Node(const std::string& name, engine::Transform* parent, Vec
     auto* object = engine::GameObject::Create(name, parent);
     object->transform()->SetSize(size);
     object->transform()->SetLocalPosition({at.x, at.y, 0.f});
+    // A parent that lays out its children has the last word on where this one goes.
+    if (parent) engine::LayoutGroup::SetParentDirty(object);
     return object;
 }
 

@@ -32,7 +32,7 @@
 #include "game/level/ImageManager.h"
 #include "game/level/ImageManagerTutorial.h"
 #include "game/shell/scenes/AudioObjects.h"
-#include "game/shell/scenes/PictureArea.h"
+#include "game/shell/ui/PictureArea.h"
 #include "game/tutorial/TutorialController.h"
 
 namespace picture_test {

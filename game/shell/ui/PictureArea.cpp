@@ -1,4 +1,4 @@
-#include "game/shell/scenes/PictureArea.h"
+#include "game/shell/ui/PictureArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,15 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Bitmap.h"
 #include "engine/ui/CircleMask.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InvertedMaskImage.h"
 #include "engine/ui/ShapeSprite.h"
 #include "game/level/Hint.h"
 #include "game/level/ImageManager.h"
 #include "game/level/ImageManagerTutorial.h"
+#include "game/shell/ui/Shapes.h"
+#include "game/shell/ui/Widgets.h"
 
 namespace {
 
@@ -40,8 +43,6 @@ constexpr Color kCoinOn = Color::Hex(0xF5B700);
 constexpr Color kCoinRing = Color::Hex(0xC98A00);
 constexpr Color kUsed = Color::Hex(0xB8BCC8);
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(engine::Clamp01(v) * 255.f)); }
-
 std::shared_ptr<engine::Sprite> CoverPattern(int side) {
     auto bitmap = std::make_shared<engine::Bitmap>();
     bitmap->width = side;
@@ -64,21 +65,13 @@ std::shared_ptr<engine::Sprite> CoverPattern(int side) {
             const float dot =
                 inside ? engine::ShapeSprite::EdgeCoverage(std::sqrt(dx * dx + dy * dy) - kDotRadius) * kDotAlpha : 0.f;
             uint8_t* px = &bitmap->rgba[(static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 4];
-            px[0] = Byte(engine::Lerp(engine::Lerp(kCoverTop.r, kCoverBottom.r, t), 1.f, dot));
-            px[1] = Byte(engine::Lerp(engine::Lerp(kCoverTop.g, kCoverBottom.g, t), 1.f, dot));
-            px[2] = Byte(engine::Lerp(engine::Lerp(kCoverTop.b, kCoverBottom.b, t), 1.f, dot));
+            px[0] = shapes::Byte(engine::Lerp(engine::Lerp(kCoverTop.r, kCoverBottom.r, t), 1.f, dot));
+            px[1] = shapes::Byte(engine::Lerp(engine::Lerp(kCoverTop.g, kCoverBottom.g, t), 1.f, dot));
+            px[2] = shapes::Byte(engine::Lerp(engine::Lerp(kCoverTop.b, kCoverBottom.b, t), 1.f, dot));
             px[3] = 255;
         }
     }
     return engine::Sprite::FromBitmap("PictureCover", std::move(bitmap));
-}
-
-engine::GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vec2 size,
-                          engine::Vec2 at = {}) {
-    auto* o = engine::GameObject::Create(name, parent);
-    o->transform()->SetSize(size);
-    o->transform()->SetLocalPosition({at.x, at.y, 0.f});
-    return o;
 }
 
 engine::GameObject* RootOf(engine::Transform* t) {
@@ -108,10 +101,10 @@ PictureAreaParts BuildPictureArea(engine::Transform* parent, const PictureAreaOp
     const float side = options.side > 0.f ? options.side : 900.f;
     const engine::Vec2 square{side, side};
 
-    parts.root = Child("PictureArea", parent, square);
+    parts.root = ui::Node("PictureArea", parent, square);
     engine::Transform* root = parts.root->transform();
 
-    auto* frame = Child("Frame", root, {side + 2 * kFrameMargin, side + 2 * kFrameMargin})->AddComponent<engine::Image>();
+    auto* frame = ui::Node("Frame", root, {side + 2 * kFrameMargin, side + 2 * kFrameMargin})->AddComponent<engine::Image>();
     frame->SetCornerRadius(kCornerRadius + kFrameMargin);
     frame->SetRaycastTarget(false);
     engine::Image::Shadow shadow;
@@ -121,21 +114,21 @@ PictureAreaParts BuildPictureArea(engine::Transform* parent, const PictureAreaOp
     shadow.color = {0.08f, 0.06f, 0.22f, 0.24f};
     frame->SetShadow(shadow);
 
-    parts.MainImage = Child("MainImage", root, square)->AddComponent<engine::Image>();
+    parts.MainImage = ui::Node("MainImage", root, square)->AddComponent<engine::Image>();
     parts.MainImage->SetCornerRadius(kCornerRadius);
     parts.MainImage->SetPreserveAspect(true);
 
-    engine::GameObject* coverObject = Child("HideImage", root, square);
+    engine::GameObject* coverObject = ui::Node("HideImage", root, square);
     parts.HideImage = coverObject->AddComponent<engine::InvertedMaskImage>();
     parts.HideImage->SetCornerRadius(kCornerRadius);
     parts.HideImage->SetEdgeSoftness(2.f);
 
-    parts.ContainerMask = Child("ContainerMask", root, square);
+    parts.ContainerMask = ui::Node("ContainerMask", root, square);
     parts.ContainerMask->SetTag("ContainerMask");
     parts.HideImage->SetMaskContainer(parts.ContainerMask);
     parts.HideImage->SetSourceSprite(CoverPattern(static_cast<int>(std::min(side, 2048.f))));
 
-    parts.HintsContainer = Child("HintsContainer", root, {side, kIconSize + 16.f}, {0.f, -side / 2.f - kRowOffset});
+    parts.HintsContainer = ui::Node("HintsContainer", root, {side, kIconSize + 16.f}, {0.f, -side / 2.f - kRowOffset});
 
     ImageManager* manager = options.tutorial ? coverObject->AddComponent<ImageManagerTutorial>()
                                              : coverObject->AddComponent<ImageManager>();
@@ -149,22 +142,25 @@ PictureAreaParts BuildPictureArea(engine::Transform* parent, const PictureAreaOp
     manager->BigAreaSizeProcent = options.bigAreaShare;
 
     manager->MaskTemplate = [](engine::Transform* holder) {
-        auto* o = Child("Mask" + std::to_string(holder->childCount()), holder, {100.f, 100.f});
+        auto* o = ui::Node("Mask" + std::to_string(holder->childCount()), holder, {100.f, 100.f});
         o->AddComponent<engine::CircleMask>();
         return o;
     };
 
-    // Icon i sits in a row centred under the picture, the paid ones after a gap.
+    // The icons stand in a row centred under the picture, the paid ones after a small gap.
+    auto* row = parts.HintsContainer->AddComponent<engine::HorizontalLayoutGroup>();
+    row->SetSpacing(kIconStep - kIconSize);
+    row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
     const int small = manager->CountSmallClick;
-    const int total = small + manager->CountBigClick;
-    const float gap = small > 0 && total > small ? kGroupGap : 0.f;
-    const float rowWidth = static_cast<float>(std::max(total - 1, 0)) * kIconStep + gap;
     const auto look = std::make_shared<IconLook>(MakeIconLook());
-    auto icon = [look, small, rowWidth, gap](bool paid) {
-        return [look, small, rowWidth, gap, paid](engine::Transform* row) {
-            const int index = row->childCount();
-            const float x = -rowWidth / 2.f + static_cast<float>(index) * kIconStep + (index >= small ? gap : 0.f);
-            auto* o = Child("Hint" + std::to_string(index), row, {kIconSize, kIconSize}, {x, 0.f});
+    auto icon = [look, small](bool paid) {
+        return [look, small, paid](engine::Transform* holder) {
+            int index = 0;
+            for (int i = 0; i < holder->childCount(); ++i)
+                if (holder->GetChild(i)->gameObject()->GetComponent<Hint>()) ++index;
+            if (paid && index == small && small > 0)
+                ui::Node("Gap", holder, {kGroupGap - (kIconStep - kIconSize), kIconSize});
+            auto* o = ui::Node("Hint" + std::to_string(index), holder, {kIconSize, kIconSize});
             auto* image = o->AddComponent<engine::Image>();
             image->SetRaycastTarget(false);
             auto* hint = o->AddComponent<Hint>();
