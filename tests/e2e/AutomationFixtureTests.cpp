@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Automation.h"
-#include "app/HeadlessHost.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +18,7 @@
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "e2e/InProcessAutomation.h"
 
 namespace {
 
@@ -79,29 +78,10 @@ void BuildFixture() {
     engine::GameObject::Create("Overlay");
 }
 
-class AutomationFixture : public ::testing::Test {
+class AutomationFixture : public InProcessAutomation {
 protected:
-    AutomationFixture() : runner(Options()), host(runner), automation(host) {
-        Clicks().clear();
-        runner.LoadScene("Fixture");
-    }
-    static engine::HeadlessRunner::Options Options() {
-        engine::HeadlessRunner::Options o;
-        o.registerScenes = [] { engine::SceneManager::Register("Fixture", 0, BuildFixture); };
-        return o;
-    }
+    AutomationFixture() : InProcessAutomation("Fixture", BuildFixture) { Clicks().clear(); }
 
-    rapidjson::Document Ask(const std::string& command) {
-        bool quit = false;
-        rapidjson::Document answer;
-        const std::string line = automation.Handle(command, &quit);
-        EXPECT_TRUE(engine::ParseJson(line, answer)) << line;
-        return answer;
-    }
-    static bool Ok(const rapidjson::Document& a) { return a.IsObject() && a["ok"].GetBool(); }
-    static std::string Text(const rapidjson::Value& a, const char* key) {
-        return a.IsObject() && a.HasMember(key) && a[key].IsString() ? a[key].GetString() : std::string{};
-    }
     // The tree's entries by path.
     std::map<std::string, rapidjson::Value> Tree(rapidjson::Document& answer) {
         answer = Ask("tree");
@@ -110,9 +90,6 @@ protected:
         return byPath;
     }
 
-    engine::HeadlessRunner runner;
-    HeadlessHost host;
-    Automation automation;
 };
 
 TEST_F(AutomationFixture, SiblingsSharingANameGetTheirPlaceInThePath) {

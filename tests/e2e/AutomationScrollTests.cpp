@@ -5,8 +5,6 @@
 #include <map>
 #include <string>
 
-#include "app/Automation.h"
-#include "app/HeadlessHost.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/ScrollView.h"
+#include "e2e/InProcessAutomation.h"
 
 namespace {
 
@@ -62,29 +61,10 @@ void BuildList() {
     widget->SetSize(0.4f);
 }
 
-class AutomationScrollTest : public ::testing::Test {
+class AutomationScrollTest : public InProcessAutomation {
 protected:
-    AutomationScrollTest() : runner(Options()), host(runner), automation(host) {
-        Taps().clear();
-        runner.LoadScene("List");
-    }
+    AutomationScrollTest() : InProcessAutomation("List", BuildList) { Taps().clear(); }
     ~AutomationScrollTest() override { engine::PointerInput::CancelAll(); }
-    static engine::HeadlessRunner::Options Options() {
-        engine::HeadlessRunner::Options o;
-        o.registerScenes = [] { engine::SceneManager::Register("List", 0, BuildList); };
-        return o;
-    }
-    rapidjson::Document Ask(const std::string& command) {
-        bool quit = false;
-        rapidjson::Document answer;
-        const std::string line = automation.Handle(command, &quit);
-        EXPECT_TRUE(engine::ParseJson(line, answer)) << line;
-        return answer;
-    }
-    static bool Ok(const rapidjson::Document& a) { return a.IsObject() && a["ok"].GetBool(); }
-    static std::string Text(const rapidjson::Value& a, const char* key) {
-        return a.IsObject() && a.HasMember(key) && a[key].IsString() ? a[key].GetString() : std::string{};
-    }
     double Field(const char* path, const char* key) {
         rapidjson::Document tree = Ask("tree");
         for (auto& o : tree["objects"].GetArray())
@@ -92,10 +72,6 @@ protected:
         ADD_FAILURE() << path << " has no " << key;
         return -1.0;
     }
-
-    engine::HeadlessRunner runner;
-    HeadlessHost host;
-    Automation automation;
 };
 
 TEST_F(AutomationScrollTest, ARowOutsideTheViewportIsRefusedUntilADragBringsItIn) {

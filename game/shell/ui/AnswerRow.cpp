@@ -54,13 +54,7 @@ CellOfWord* BuildCell(engine::Transform* row, int index, const CellLook& look) {
     cell->BlockWithLockedLetter = look.locked;
     cell->RightWordBackground = look.right;
     cell->WrongWordBackground = look.wrong;
-    engine::Text* letter =
-        ui::AddCaption(cellObject->transform(), "Letter", u"", theme::kLetterFont, Color::White(), kCellSize);
-    letter->SetBold(true);
-    letter->SetUpperCase(true);
-    letter->SetWrap(false);
-    letter->SetBestFit(true, 56.f);
-    cell->TextForLetter = letter;
+    cell->TextForLetter = ui::AddTileLetter(cellObject->transform(), Color::White());
     ui::Bind(button, cell, &CellOfWord::ClickOnLetter);
     return cell;
 }

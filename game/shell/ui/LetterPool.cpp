@@ -47,13 +47,7 @@ LetterPoolParts BuildLetterPool(engine::Transform* parent, const LetterPoolOptio
         auto* slot = slotObject->AddComponent<LetterInPool>();
         slot->SpriteLetterOn = on;
         slot->SpriteLetterOff = off;
-        engine::Text* letter =
-            ui::AddCaption(slotObject->transform(), "Letter", u"", theme::kLetterFont, theme::kInk, kSlotSize);
-        letter->SetBold(true);
-        letter->SetUpperCase(true);
-        letter->SetWrap(false);
-        letter->SetBestFit(true, 56.f);
-        slot->textLetter = letter;
+        slot->textLetter = ui::AddTileLetter(slotObject->transform(), theme::kInk);
         ui::Bind(button, slot, &LetterInPool::ClickOnLetter);
         parts.pool->lettersInPool.emplace_back(slot);
         parts.slots.push_back(slot);

@@ -99,6 +99,15 @@ engine::Image* AddIcon(engine::Transform* parent, shapes::Icon icon, float side,
     return image;
 }
 
+engine::Text* AddTileLetter(engine::Transform* tile, Color colour) {
+    engine::Text* letter = AddCaption(tile, "Letter", u"", theme::kLetterFont, colour, tile->size());
+    letter->SetBold(true);
+    letter->SetUpperCase(true);
+    letter->SetWrap(false);
+    letter->SetBestFit(true, 56.f);
+    return letter;
+}
+
 engine::GameObject* AddBadge(engine::Transform* parent, const std::string& name, const std::u16string& key, Vec2 size,
                              Vec2 at, Color colour, Color ink) {
     engine::GameObject* badge = Node(name, parent, size, at);

@@ -43,6 +43,9 @@ engine::Button* AddIconButton(engine::Transform* parent, const std::string& name
 // An icon image centred on the parent at local `at`: the rendered emoji icon, or a flat one
 // tinted by `colour` until the content build has rendered it.
 engine::Image* AddIcon(engine::Transform* parent, shapes::Icon icon, float side, engine::Vec2 at, engine::Color colour);
+// The letter "Letter" of a pool slot or an answer cell, filling it: bold capitals of the letter
+// size, one line, shrinking for wide letters.
+engine::Text* AddTileLetter(engine::Transform* tile, engine::Color colour);
 // A small pill with a bold caption (badges on tiles).
 engine::GameObject* AddBadge(engine::Transform* parent, const std::string& name, const std::u16string& key,
                              engine::Vec2 size, engine::Vec2 at, engine::Color colour,
