@@ -122,11 +122,11 @@ TEST_F(LayoutGroupTest, RowSizesControlledChildrenFromTheirLayoutElements) {
         row->SetSpacing(10);
         row->SetChildControlSize(true, true);
         row->SetChildForceExpand(c.forceExpand, true);
-        for (const Child& spec : c.children) {
+        for (const Child& wanted : c.children) {
             auto* e = Item(row, "item")->gameObject()->AddComponent<LayoutElement>();
-            e->SetMinWidth(spec.min);
-            e->SetPreferredWidth(spec.preferred);
-            e->SetFlexibleWidth(spec.flexible);
+            e->SetMinWidth(wanted.min);
+            e->SetPreferredWidth(wanted.preferred);
+            e->SetFlexibleWidth(wanted.flexible);
         }
         std::vector<float> widths;
         std::vector<float> lefts;
