@@ -25,6 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -129,6 +130,8 @@ const std::vector<Automation::Command>& Automation::Commands() {
     };
     return commands;
 }
+
+Automation::Automation(GameHost& host) : host_(host) { engine::Application::SetUrlOpener(nullptr); }
 
 std::string Automation::Handle(const std::string& line, bool* quit) {
     if (line.size() > kMaxCommandBytes)

@@ -52,7 +52,8 @@ public:
     // Longer command lines are refused without being read further.
     static constexpr size_t kMaxCommandBytes = 4096;
 
-    explicit Automation(GameHost& host) : host_(host) {}
+    // A script never sends the player to a browser: web addresses the game opens are logged.
+    explicit Automation(GameHost& host);
 
     // Answers one command line; sets *quit for "quit".
     std::string Handle(const std::string& line, bool* quit);

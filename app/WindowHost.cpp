@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/Application.h"
 
 WindowHost::WindowHost(engine::HeadlessRunner& runner) : runner_(runner) {}
 
@@ -29,6 +30,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(engine::HeadlessRunner& runner, con
     std::unique_ptr<WindowHost> host(new WindowHost(runner));
     host->window_ = std::move(window);
     engine::sdl::SdlPlatform::ApplyPreferredLocales();
+    engine::Application::SetUrlOpener([](const std::string& url) { return engine::sdl::SdlPlatform::OpenUrl(url); });
     if (auto mixer = engine::sdl::SdlMixerBackend::Open()) engine::AudioBackend::Install(std::move(mixer));
 
     engine::sdl::SdlGameLoop::Handlers handlers;
