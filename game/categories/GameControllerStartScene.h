@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::GameObject> TutorialCanvas = nullptr;
     // The scene's dimming layer under the open pop-up.
     engine::Ref<engine::GameObject> FadePanelMain = nullptr;
+    // The container of the opened category tiles; the guide cursor points at its first tile.
+    engine::Ref<engine::GameObject> OpenedContainerCategory = nullptr;
 
     // Brings back the categories the tutorial had hidden.
     void EnableUnnecessaryCategories() {}
