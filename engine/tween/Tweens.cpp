@@ -102,6 +102,17 @@ TweenPtr Tweens::DOLocalMove(Transform* transform, Vec3 endValue, float duration
         [](Transform& t, Vec3 v) { t.SetLocalPosition(v); }));
 }
 
+TweenPtr Tweens::DOMoveX(Transform* transform, float endValue, float duration) {
+    if (!transform) return Inert("DOMoveX");
+    return Register(TransformTween(
+        transform, endValue, duration, [](Transform& t) { return t.position().x; },
+        [](Transform& t, float x) {
+            Vec3 p = t.position();
+            p.x = x;
+            t.SetPosition(p);
+        }));
+}
+
 TweenPtr Tweens::DOLocalMoveX(Transform* transform, float endValue, float duration) {
     if (!transform) return Inert("DOLocalMoveX");
     return Register(TransformTween(

@@ -33,6 +33,7 @@ public:
     // Positions: world or local, whole or along one axis.
     static TweenPtr DOMove(Transform* transform, Vec3 endValue, float duration);
     static TweenPtr DOLocalMove(Transform* transform, Vec3 endValue, float duration);
+    static TweenPtr DOMoveX(Transform* transform, float endValue, float duration);
     static TweenPtr DOLocalMoveX(Transform* transform, float endValue, float duration);
     static TweenPtr DOLocalMoveY(Transform* transform, float endValue, float duration);
     static TweenPtr DOScale(Transform* transform, float endValue, float duration);

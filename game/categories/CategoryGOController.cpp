@@ -211,14 +211,6 @@ float CategoryGOController::ScrollContainerX(float c, float t, float w, float s,
     return x;
 }
 
-float CategoryGOController::AnchoredX(const engine::Transform* transform) { return transform->localPosition().x; }
-
-void CategoryGOController::SetAnchoredX(engine::Transform* transform, float x) {
-    engine::Vec3 position = transform->localPosition();
-    position.x = x;
-    transform->SetLocalPosition(position);
-}
-
 void CategoryGOController::ScrollIntoView() {
     engine::Transform* tile = transform();
     engine::Transform* container = tile->parent();
@@ -226,30 +218,22 @@ void CategoryGOController::ScrollIntoView() {
     GameControllerStartScene* controller = _gameControllerStartScene.get();
     const CategoryList* list = controller ? controller->OpenCategoryList.get() : nullptr;
     const float spacing = list ? list->Spacing : 0.f;
-    const float c = AnchoredX(container);
-    const float x = ScrollContainerX(c, AnchoredX(tile), tile->size().x, spacing, tile->GetSiblingIndex(),
-                                     engine::Camera::kReferenceWidth);
-    if (x != c) SetAnchoredX(container, x);
+    const engine::Vec2 c = container->anchoredPosition();
+    const float x = ScrollContainerX(c.x, tile->anchoredPosition().x, tile->size().x, spacing,
+                                     tile->GetSiblingIndex(), engine::Camera::kReferenceWidth);
+    if (x != c.x) container->SetAnchoredPosition({x, c.y});
 }
 
 void CategoryGOController::MoveArrow(engine::GameObject* arrow) {
     const engine::Ref<engine::GameObject> arrowRef(arrow);
     const engine::Ref<CategoryGOController> self(this);
-    auto getX = [arrowRef] {
+    engine::Tweens::DOMoveX(arrow->transform(), transform()->position().x, kArrowSeconds)->OnComplete([arrowRef, self] {
+        // The list may have scrolled on meanwhile: end on the tile where it is now.
         engine::GameObject* live = arrowRef.get();
-        return live ? live->transform()->position().x : 0.f;
-    };
-    auto setX = [arrowRef](float x) {
-        engine::GameObject* live = arrowRef.get();
-        if (!live) return;
+        CategoryGOController* tile = self.get();
+        if (!live || !tile) return;
         engine::Vec3 position = live->transform()->position();
-        position.x = x;
+        position.x = tile->transform()->position().x;
         live->transform()->SetPosition(position);
-    };
-    engine::Tweens::To<float>(getX, setX, transform()->position().x, kArrowSeconds)
-        ->SetTarget(arrow)
-        ->OnComplete([self, setX] {
-            // The list may have scrolled on meanwhile: end on the tile where it is now.
-            if (CategoryGOController* tile = self.get()) setX(tile->transform()->position().x);
-        });
+    });
 }

@@ -87,9 +87,6 @@ private:
     int SolvedLevels(bool forTheBar) const;
     void ScrollIntoView();
     void MoveArrow(engine::GameObject* arrow);
-    // The horizontal anchored position of a transform.
-    static float AnchoredX(const engine::Transform* transform);
-    static void SetAnchoredX(engine::Transform* transform, float x);
     bool TutorialDone() const;
     DataManager* Data() const;
 

@@ -15,6 +15,7 @@
 #include "game/categories/CategoryList.h"
 #include "game/categories/DialogCntrl.h"
 #include "game/categories/DialogWindow.h"
+#include "game/categories/PopupHost.h"
 #include "game/categories/ProgressCategoryCntrl.h"
 #include "game/categories/ProgressCntrl.h"
 #include "game/data/ConstantsManager.h"
@@ -47,15 +48,6 @@ void SetInteractable(engine::Button* button, bool interactable) {
 
 void SetShown(engine::Image* image, bool shown) {
     if (image) image->SetEnabled(shown);
-}
-
-void ShowPopup(DialogCntrl* popup) {
-    if (popup) popup->Show();
-}
-
-void HidePopup(DialogCntrl* popup, std::function<void()> whenHidden = nullptr) {
-    if (popup) popup->Hide(std::move(whenHidden));
-    else if (whenHidden) whenHidden();
 }
 
 bool HasKeyName(const std::shared_ptr<Category>& category) {
@@ -102,7 +94,8 @@ void GameControllerStartScene::CheckWiring() const {
                          {"CategoryPopupBlock (with a DialogWindow)", dialog != nullptr},
                          {"PanelCloseCategoryInner", PanelCloseCategoryInner},
                          {"YourPackages", YourPackages},
-                         {"FadePanelMain (with a Button)", fade && fade->GetComponent<engine::Button>()},
+                         {"FadePanelMain (with a Button and a PopupHost)",
+                          fade && fade->GetComponent<engine::Button>() && Fade()},
                          {"CloseCategoryList", CloseCategoryList},
                          {"OpenCategoryList", OpenCategoryList},
                          {"CoinsForCategoryScreen", CoinsForCategoryScreen},
@@ -159,10 +152,30 @@ DialogWindow* GameControllerStartScene::OfferDialog() const {
     return block ? block->GetComponent<DialogWindow>() : nullptr;
 }
 
+PopupHost* GameControllerStartScene::Fade() const {
+    const engine::GameObject* fade = FadePanelMain.get();
+    return fade ? fade->GetComponent<PopupHost>() : nullptr;
+}
+
 std::function<void()> GameControllerStartScene::Later(void (GameControllerStartScene::*operation)()) {
-    return [self = engine::Ref<GameControllerStartScene>(this), operation] {
-        if (GameControllerStartScene* controller = self.get()) (controller->*operation)();
-    };
+    return PopupHost::Call(this, operation);
+}
+
+void GameControllerStartScene::OpenFade(void (GameControllerStartScene::*close)(), int childPosition) {
+    if (PopupHost* fade = Fade()) fade->Open(Later(close), childPosition);
+}
+
+void GameControllerStartScene::RebindFade(void (GameControllerStartScene::*close)()) {
+    if (PopupHost* fade = Fade()) fade->Rebind(Later(close));
+}
+
+void GameControllerStartScene::MoveFade(int childPosition) {
+    if (PopupHost* fade = Fade()) fade->MoveTo(childPosition);
+}
+
+std::function<void()> GameControllerStartScene::HideFadeLater() {
+    PopupHost* fade = Fade();
+    return fade ? fade->HideFadeLater() : nullptr;
 }
 
 void GameControllerStartScene::UpdatePlayerCoins() {
@@ -192,7 +205,10 @@ void GameControllerStartScene::ShowCategoryContainer() {
     if (::CursorCntrl* cursor = CursorCntrl.get()) cursor->ClickToCategory();
     SetInteractable(SettingsButton.get(), false);
     SetInteractable(PlusButton.get(), false);
-    _fade.Show(FadePanelMain.get(), kFadeForTutorial);
+    if (PopupHost* fade = Fade()) {
+        fade->MoveTo(kFadeForTutorial);
+        fade->ShowFade();
+    }
     SetShown(EmptyWhiteLineElement.get(), false);
     SetShown(Arrow.get(), false);
     SetShown(OpenCategoryListImage.get(), false);
@@ -235,7 +251,7 @@ void GameControllerStartScene::ClickOnCategory(const std::shared_ptr<Category>& 
             dialog->CurrentCategory(currentCategory);
             dialog->ShowAnimForDialog();
         }
-        _fade.Open(FadePanelMain.get(), kFadeForDialogs, Later(&GameControllerStartScene::HideDialogWindowCategory));
+        OpenFade(&GameControllerStartScene::HideDialogWindowCategory, kFadeForDialogs);
         return;
     }
     ProgressCategoryCntrl* panel = DetailsPanel();
@@ -314,86 +330,86 @@ void GameControllerStartScene::DisableDuplicateText() {
 // ---- pop-ups -----------------------------------------------------------------------------
 
 void GameControllerStartScene::ShowSettingsMain() {
-    ShowPopup(SettingsPanelForCategoriesScreen.get());
-    _fade.Open(FadePanelMain.get(), std::nullopt, Later(&GameControllerStartScene::HideSettingsInCategoryList));
+    PopupHost::ShowPopup(SettingsPanelForCategoriesScreen.get());
+    OpenFade(&GameControllerStartScene::HideSettingsInCategoryList);
 }
 
 void GameControllerStartScene::HideSettingsInCategoryList() {
-    HidePopup(SettingsPanelForCategoriesScreen.get(), _fade.HideLater(FadePanelMain.get()));
+    PopupHost::HidePopup(SettingsPanelForCategoriesScreen.get(), HideFadeLater());
 }
 
 void GameControllerStartScene::HideSetting() { HideSettingsInCategoryList(); }
 
 void GameControllerStartScene::ShowRateMePopup() {
-    HidePopup(SettingsPanelForCategoriesScreen.get());
-    ShowPopup(PopupForRateMe.get());
-    _fade.Open(FadePanelMain.get(), std::nullopt, Later(&GameControllerStartScene::HideRateMePopup));
+    PopupHost::HidePopup(SettingsPanelForCategoriesScreen.get());
+    PopupHost::ShowPopup(PopupForRateMe.get());
+    OpenFade(&GameControllerStartScene::HideRateMePopup);
 }
 
 void GameControllerStartScene::HideRateMePopup() {
-    HidePopup(PopupForRateMe.get(), _fade.HideLater(FadePanelMain.get()));
+    PopupHost::HidePopup(PopupForRateMe.get(), HideFadeLater());
 }
 
 void GameControllerStartScene::ShowBankMain() {
     if (DialogCntrl* alert = AlertNotEnough.get())
         if (alert->gameObject()->activeInHierarchy()) alert->Hide();
-    ShowPopup(BankCategoryScreen.get());
-    _fade.Open(FadePanelMain.get(), kFadeForBank, Later(&GameControllerStartScene::HideBankMain));
+    PopupHost::ShowPopup(BankCategoryScreen.get());
+    OpenFade(&GameControllerStartScene::HideBankMain, kFadeForBank);
 }
 
 void GameControllerStartScene::HideBankMain() {
-    HidePopup(BankCategoryScreen.get(), _fade.HideLater(FadePanelMain.get()));
+    PopupHost::HidePopup(BankCategoryScreen.get(), HideFadeLater());
     DisableDuplicateText();
-    if (engine::GameObject* fade = FadePanelMain.get()) fade->transform()->SetSiblingIndex(kFadeForDialogs);
+    MoveFade(kFadeForDialogs);
 }
 
 void GameControllerStartScene::ShowAlertNotEnoughMoney() {
-    ShowPopup(AlertNotEnough.get());
-    _fade.Open(FadePanelMain.get(), std::nullopt, Later(&GameControllerStartScene::HideAlertNotEnoughMoney));
+    PopupHost::ShowPopup(AlertNotEnough.get());
+    OpenFade(&GameControllerStartScene::HideAlertNotEnoughMoney);
 }
 
 void GameControllerStartScene::HideAlertNotEnoughMoney() {
-    HidePopup(AlertNotEnough.get(), _fade.HideLater(FadePanelMain.get()));
+    PopupHost::HidePopup(AlertNotEnough.get(), HideFadeLater());
     DisableDuplicateText();
 }
 
 void GameControllerStartScene::ShowWarnigInternetConnection() {
-    HidePopup(BankCategoryScreen.get());
-    ShowPopup(PopupForInternetConnection.get());
-    _fade.Bind(FadePanelMain.get(), Later(&GameControllerStartScene::HideWarnigInternetConnection));
+    PopupHost::HidePopup(BankCategoryScreen.get());
+    PopupHost::ShowPopup(PopupForInternetConnection.get());
+    RebindFade(&GameControllerStartScene::HideWarnigInternetConnection);
 }
 
 void GameControllerStartScene::HideWarnigInternetConnection() {
-    if (engine::GameObject* fade = FadePanelMain.get()) fade->transform()->SetSiblingIndex(kFadeForDialogs);
+    MoveFade(kFadeForDialogs);
     DisableDuplicateText();
-    HidePopup(PopupForInternetConnection.get(), _fade.HideLater(FadePanelMain.get()));
-    HidePopup(PopupForRateMe.get());
+    PopupHost::HidePopup(PopupForInternetConnection.get(), HideFadeLater());
+    PopupHost::HidePopup(PopupForRateMe.get());
 }
 
 void GameControllerStartScene::ShowPopupLoadPack() {
-    ShowPopup(PopupForLoadPack.get());
+    PopupHost::ShowPopup(PopupForLoadPack.get());
     if (DialogWindow* dialog = OfferDialog()) dialog->HideAnimForPopup();
-    _fade.Bind(FadePanelMain.get(), Later(&GameControllerStartScene::HidePopupLoadPack));
+    RebindFade(&GameControllerStartScene::HidePopupLoadPack);
 }
 
 void GameControllerStartScene::HidePopupLoadPack() {
     DisableDuplicateText();
-    HidePopup(PopupForLoadPack.get(), _fade.HideLater(FadePanelMain.get()));
+    PopupHost::HidePopup(PopupForLoadPack.get(), HideFadeLater());
 }
 
 void GameControllerStartScene::HideDialogWindowCategory() {
     DialogWindow* dialog = OfferDialog();
-    auto hideFade = _fade.HideLater(FadePanelMain.get());
+    auto hideFade = HideFadeLater();
     if (dialog) {
         dialog->CurrentCategory(nullptr);
         dialog->HideAnimForPopup(std::move(hideFade));
-    } else {
+    } else if (hideFade) {
         hideFade();
     }
     DisableDuplicateText();
 }
 
 void GameControllerStartScene::HideDialogNotMoney() {
-    _fade.Hide(FadePanelMain.get());
+    if (PopupHost* fade = Fade()) fade->HideFade();
     if (DialogWindow* dialog = OfferDialog()) dialog->HideAnimForPopup();
 }

@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/categories/FadePanelBinding.h"
 
 namespace engine {
 class Animator;
@@ -23,6 +22,7 @@ class CursorCntrl;
 class DataManager;
 class DialogCntrl;
 class DialogWindow;
+class PopupHost;
 class Player;
 class ProgressCategoryCntrl;
 class ProgressCntrl;
@@ -61,7 +61,8 @@ public:
     // Hidden while the details panel is shown.
     engine::Ref<engine::GameObject> PanelCloseCategoryInner = nullptr;
     engine::Ref<engine::GameObject> YourPackages = nullptr;
-    // The scene's dimming layer under the open pop-up: an object with a button.
+    // The scene's dimming layer under the open pop-up: an object with a button and the PopupHost
+    // that every pop-up opens and closes through.
     engine::Ref<engine::GameObject> FadePanelMain = nullptr;
     engine::Ref<DialogCntrl> SettingsPanelForCategoriesScreen = nullptr;
     engine::Ref<DialogCntrl> BankCategoryScreen = nullptr;
@@ -126,9 +127,10 @@ public:
     void HideDialogWindowCategory();
     void HideDialogNotMoney();
 
-    // The components on CategoryDetailsBlock and CategoryPopupBlock; null when missing.
+    // The components on CategoryDetailsBlock, CategoryPopupBlock and FadePanelMain; null when missing.
     ProgressCategoryCntrl* DetailsPanel() const;
     DialogWindow* OfferDialog() const;
+    PopupHost* Fade() const;
     const CategoryVector& AllCategoriesSorted() const { return _curCategories; }
 
     std::string TypeName() const override { return "GameControllerStartScene"; }
@@ -143,14 +145,19 @@ private:
     void SortCategories();
     // The details panel shows the category; the settings button gives way to the back button.
     void SwapToBackButton();
-    // Calls one of this controller's operations, unless the controller is gone by then.
+    // The fade panel's tap: one of this controller's operations, unless the controller is gone by then.
     std::function<void()> Later(void (GameControllerStartScene::*operation)());
+    // Show the fade panel (at `childPosition`, -1 keeps its place) and bind it to `close`; or only bind it.
+    void OpenFade(void (GameControllerStartScene::*close)(), int childPosition = -1);
+    void RebindFade(void (GameControllerStartScene::*close)());
+    void MoveFade(int childPosition);
+    // A closing slide's completion: hides the fade panel unless another pop-up has taken it since.
+    std::function<void()> HideFadeLater();
     DataManager* Data() const;
 
     engine::Ref<DataManager> _dataManager = nullptr;
     CategoryVector _curCategories = {};
     std::shared_ptr<Player> _curPlayer = nullptr;
-    FadePanelBinding _fade = {};
     // A scene load has been asked for; further presses wait for it.
     bool _leaving = false;
 };

@@ -4,7 +4,8 @@
 // bar, the offer dialog, the pop-ups, the initial screen and the fade panel. It is registered as
 // "Category_selection_scene" beside the game's real level scene "TestPlay", and runs on the
 // starter data set. Tiles are laid out in a row as a grid would: tile k's centre sits at
-// w/2 + k(w + s) in its container, whose origin is the strip's left edge.
+// w/2 + k(w + s) from the left edge of its container, which is anchored with its left edge at the
+// strip's left edge (anchored x 0 there; its local x is -540).
 //
 // The canvas children, in drawing order (the fade panel's sibling positions move it among them):
 //   0 CategoryScreen  1 DetailsBlock  2 SettingsPopup  3 RateMePopup  4 NoConnectionPopup
@@ -38,6 +39,7 @@
 #include "game/categories/DialogCntrl.h"
 #include "game/categories/DialogWindow.h"
 #include "game/categories/GameControllerStartScene.h"
+#include "game/categories/PopupHost.h"
 #include "game/categories/Progress.h"
 #include "game/categories/ProgressCategoryCntrl.h"
 #include "game/categories/ProgressCntrl.h"
@@ -112,7 +114,8 @@ inline engine::GameObject* Badge(engine::Transform* parent, const char* name) {
 inline engine::GameObject* Tile(engine::Transform* parent) {
     const float k = static_cast<float>(parent->childCount());
     const float x = kTileWidth / 2.f + k * (kTileWidth + kSpacing);
-    engine::GameObject* tile = Node("CategoryTile", parent, {kTileWidth, 400.f}, {x, 0.f});
+    engine::GameObject* tile = Node("CategoryTile", parent, {kTileWidth, 400.f});
+    tile->transform()->AnchorAt({0.f, 0.5f}, {x, 0.f});
     tile->AddComponent<engine::Image>();
     auto* button = tile->AddComponent<engine::Button>();
     auto* controller = tile->AddComponent<CategoryGOController>();
@@ -133,10 +136,13 @@ inline engine::GameObject* Tile(engine::Transform* parent) {
 
 inline CategoryList* BuildList(engine::Transform* parent, const std::string& name, const std::string& containerName,
                                float y) {
-    // The strip's origin is the canvas's left edge, so anchored x 0 is the left of the screen.
-    engine::GameObject* strip = Node(name, parent, {1080.f, 420.f}, {-540.f, y});
+    // The strip spans the screen; its container's anchored x 0 is the left of the screen.
+    engine::GameObject* strip = Node(name, parent, {1080.f, 420.f}, {0.f, y});
     auto* list = strip->AddComponent<CategoryList>();
-    list->ContainerCategories = Node(containerName, strip->transform(), {1080.f, 420.f});
+    engine::GameObject* container = Node(containerName, strip->transform(), {1080.f, 420.f});
+    container->transform()->SetPivot({0.f, 0.5f});
+    container->transform()->AnchorAt({0.f, 0.5f});
+    list->ContainerCategories = container;
     list->CategoryTemplate = Tile;
     list->Spacing = kSpacing;
     return list;
@@ -263,6 +269,7 @@ inline void BuildHubScene() {
     engine::GameObject* fade = Node("FadePanel", root, {1080.f, 1920.f});
     fade->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.5f});
     fade->AddComponent<engine::Button>();
+    fade->AddComponent<PopupHost>();
     fade->SetActive(false);
     c->FadePanelMain = fade;
 }

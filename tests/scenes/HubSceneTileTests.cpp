@@ -220,8 +220,8 @@ TEST_F(HubSceneTest, ATappedTileComesIntoViewAndTheArrowFollowsIt) {
     // The fourth tile lies past the right edge of the screen, where no finger reaches.
     CategoryGOController* fourth = TileController(OpenedTile(3));
     fourth->ButtonClickData();
-    EXPECT_FLOAT_EQ(container->localPosition().x, -280.f);
-    EXPECT_FLOAT_EQ(container->localPosition().y, 0.f);
+    EXPECT_FLOAT_EQ(container->anchoredPosition().x, -280.f);
+    EXPECT_FLOAT_EQ(container->anchoredPosition().y, 0.f);
     runner.Seconds(0.15);
     EXPECT_LT(arrow->position().x, fourth->transform()->position().x);
     runner.Seconds(0.2);
@@ -230,7 +230,7 @@ TEST_F(HubSceneTest, ATappedTileComesIntoViewAndTheArrowFollowsIt) {
 
     runner.Seconds(1.0);
     ASSERT_TRUE(runner.Tap(OpenedTile(0)));
-    EXPECT_FLOAT_EQ(container->localPosition().x, kSpacing);
+    EXPECT_FLOAT_EQ(container->anchoredPosition().x, kSpacing);
     runner.Seconds(0.35);
     EXPECT_FLOAT_EQ(arrow->position().x, runner.Find(OpenedTile(0))->transform()->position().x);
 }
@@ -258,7 +258,7 @@ TEST_F(HubSceneTest, TapsInAnyOrderDuringSlidesAndScrollsNeverBreakTheScene) {
         // Now and then the list scrolls under the finger.
         if (random() % 5 == 0) {
             engine::Transform* container = runner.Find(kOpened)->transform();
-            container->SetLocalPosition({container->localPosition().x - 37.f, 0.f, 0.f});
+            container->SetAnchoredPosition({container->anchoredPosition().x - 37.f, 0.f});
         }
         runner.Frames(1 + static_cast<int>(random() % 20));
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, ConstantsManager::START_SCENE);

@@ -56,6 +56,22 @@ TEST_F(TweenTest, HalfSecondSlideArrivesOnItsThirtiethFrameAndCallsBackThen) {
     EXPECT_EQ(TweenManager::Current()->ActiveCount(), 0u);
 }
 
+// A world-x move under a moved and scaled parent ends at that world x; the world y and the depth stay.
+TEST_F(TweenTest, AWorldXMoveEndsThereWhateverTheParentAndKeepsTheOtherAxes) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform()->SetLocalPosition({-300, 200, 0});
+    parent->transform()->SetLocalScale({2, 2, 1});
+    panel->transform()->SetParent(parent->transform(), false);
+    const Vec3 start = panel->transform()->position();
+    Tweens::DOMoveX(panel->transform(), 450.f, 0.5f)->SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(panel->transform()->position().x, (start.x + 450.f) / 2.f, 1.f);
+    Frames(15);
+    EXPECT_FLOAT_EQ(panel->transform()->position().x, 450.f);
+    EXPECT_FLOAT_EQ(panel->transform()->position().y, start.y);
+    EXPECT_FLOAT_EQ(panel->transform()->localPosition().z, 3.f);
+}
+
 TEST_F(TweenTest, TweenMadeDuringAFrameCountsFromTheNextOne) {
     struct Starter : Component {
         Transform* target = nullptr;
