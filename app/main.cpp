@@ -5,7 +5,6 @@
 
 #include "app/Automation.h"
 #include "app/CommandLine.h"
-#include "app/DevelopmentStart.h"
 #include "app/HeadlessHost.h"
 #include "app/WindowHost.h"
 #include "engine/audio/AudioBackend.h"
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
         host = std::move(opened);
     }
 
-    DevelopmentStart::Start(runner.engine());
+    StartGame(runner.engine());
     host->Frames(1);
 
     if (cl->automation) {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/DevelopmentStart.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Log.h"
 #include "game/shell/GameScenes.h"
+#include "tests/support/PastTutorial.h"
 
 namespace {
 
@@ -22,11 +22,13 @@ std::unique_ptr<engine::HeadlessRunner> LevelScene(benchmark::State& state) {
     engine::HeadlessRunner::Options options;
     options.registerScenes = [] { RegisterGameScenes(); };
     auto runner = std::make_unique<engine::HeadlessRunner>(options);
-    if (!DevelopmentStart::Start(runner->engine())) {
-        state.SkipWithError("the level scene is not registered");
+    test_support::SetUpPastTutorial("Животные");
+    runner->engine().LoadScene("TestPlay");
+    runner->Seconds(1.0);
+    if (runner->engine().activeScene().name != "TestPlay") {
+        state.SkipWithError("the level scene did not load");
         return nullptr;
     }
-    runner->Seconds(1.0);
     return runner;
 }
 

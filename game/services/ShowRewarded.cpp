@@ -1,10 +1,18 @@
 #include "game/services/ShowRewarded.h"
 
 #include "engine/core/GameObject.h"
+#include "game/categories/GameControllerStartScene.h"
 #include "game/level/GameController.h"
 
 void ShowRewarded::ShowAdsToUser() {
-    if (!IsLoaded()) ShowNoVideo();
+    if (IsLoaded()) return;
+    // In the category selection its own no-video pop-up, which also closes the coins pop-up.
+    if (engine::GameObject* holder = engine::GameObject::FindWithTag("GameController"))
+        if (auto* controller = holder->GetComponent<GameControllerStartScene>()) {
+            controller->ShowWarnigInternetConnection();
+            return;
+        }
+    ShowNoVideo();
 }
 
 void ShowRewarded::ShowAdsToUserForAHint() {

@@ -28,10 +28,14 @@ const rapidjson::Value* Entry(const rapidjson::Document& tree, const std::string
     return nullptr;
 }
 
-// Runs the commands and parses every answer; a missing or unparsable answer fails the test.
+constexpr const char* kEnglish = "--system-language English";
+
+// Runs the commands and parses every answer; a missing or unparsable answer fails the test. With a
+// scene, the game is first set up past the tutorial and that scene loaded.
 std::vector<std::unique_ptr<rapidjson::Document>> Answers(const GameBinary& game, const std::vector<std::string>& commands,
-                                                           const std::string& options = "--system-language English") {
-    const auto run = game.Automate(commands, options);
+                                                           const std::string& options = kEnglish,
+                                                           const std::string& scene = {}) {
+    const auto run = scene.empty() ? game.Automate(commands, options) : game.AutomateFrom(scene, commands, options);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.lines.size(), commands.size()) << run.errors;
     std::vector<std::unique_ptr<rapidjson::Document>> answers;
@@ -220,7 +224,7 @@ TEST(GameBinaryAutomation, TapRefusesWhatAFingerCouldNotTapAndNamesWhatGotTheTap
     for (const auto& c : cases) commands.push_back(c.command);
     commands.push_back("wait 1");
     commands.push_back("tree");
-    const auto answers = Answers(game, commands);
+    const auto answers = Answers(game, commands, kEnglish, "TestPlay");
     ASSERT_EQ(answers.size(), commands.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& a = *answers[i + 1];
@@ -244,7 +248,7 @@ TEST(GameBinaryAutomation, TapRefusesWhatAFingerCouldNotTapAndNamesWhatGotTheTap
 
 TEST(GameBinaryAutomation, TreeShowsPathsOnceAndWhatTheWidgetsShow) {
     GameBinary game;
-    const auto first = Answers(game, {"state", "prefs", "quit"});
+    const auto first = Answers(game, {"state", "prefs", "quit"}, kEnglish, "TestPlay");
     const rapidjson::Value* level = GameBinary::CurrentLevel(*first[0], *first[1]);
     ASSERT_TRUE(level);
     const std::u16string word = engine::Utf8To16(GameBinary::EnglishWord(*level));
@@ -253,7 +257,8 @@ TEST(GameBinaryAutomation, TreeShowsPathsOnceAndWhatTheWidgetsShow) {
 
     const auto answers = Answers(game, {"frames 3", "type " + engine::Utf16To8(wrong), "wait 0.25", "tree", "wait 1",
                                         "tap Canvas/Screen/BottomBar/SkipButton", "wait 0.6", "tree",
-                                        "tap Canvas/SkipLevelPanel/PrimaryButton", "frames 2", "tree"});
+                                        "tap Canvas/SkipLevelPanel/PrimaryButton", "frames 2", "tree"},
+                               kEnglish, "TestPlay");
     ASSERT_EQ(answers.size(), 11u);
     const auto& shaking = *answers[3];
     std::set<std::string> paths;
@@ -308,7 +313,7 @@ TEST(GameBinaryAutomation, RealTimeWaitsPaceTheFramesAndWaitForStopsWhenItsCondi
     std::vector<std::string> commands{"frames 3"};
     for (const auto& c : cases) commands.push_back(c.command);
     commands.push_back("wait-real 0.2");
-    const auto answers = Answers(game, commands);
+    const auto answers = Answers(game, commands, kEnglish, "TestPlay");
     ASSERT_EQ(answers.size(), commands.size());
     uint64_t frame = (*answers[0])["frame"].GetUint64();
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -332,28 +337,31 @@ TEST(GameBinaryAutomation, RealTimeWaitsPaceTheFramesAndWaitForStopsWhenItsCondi
 
 TEST(GameBinaryAutomation, SceneLoadSceneAndSetPrefSetATestUpThroughTheGame) {
     GameBinary game;
-    const std::vector<std::string> commands = {
-        "scene", "load-scene Category_selection_scene", "frames 2", "load-scene TestPlay",
-        "set-pref Number 42", "set-pref Negative -7", "set-pref TooBig 2147483648", "set-pref Mixed 12abc",
-        "set-pref Spaced  two  words  ", "set-pref CurrentCategory Спорт", "load-scene TestPlay", "prefs", "frames 2",
-        "tree"};
+    // The game starts in the category selection; the set-up past the tutorial then plays Sport.
+    std::vector<std::string> commands = {
+        "scene", "load-scene NoSuchScene", "set-pref Number 42", "set-pref Negative -7", "set-pref TooBig 2147483648",
+        "set-pref Mixed 12abc", "set-pref Spaced  two  words  "};
+    const size_t setUp = commands.size();
+    for (const std::string& line : game.PastTutorial("Спорт")) commands.push_back(line);
+    commands.insert(commands.end(), {"load-scene TestPlay", "prefs", "frames 2", "tree"});
     const auto answers = Answers(game, commands);
     ASSERT_EQ(answers.size(), commands.size());
-    EXPECT_EQ(Str(*answers[0], "scene"), "TestPlay");
-    EXPECT_EQ((*answers[0])["buildIndex"].GetInt(), 2);
+    EXPECT_EQ(Str(*answers[0], "scene"), "Category_selection_scene");
+    EXPECT_EQ((*answers[0])["buildIndex"].GetInt(), 1);
     EXPECT_FALSE(Ok(*answers[1]));
-    EXPECT_NE(ErrorOf(*answers[1]).find("no scene is named Category_selection_scene"), std::string::npos);
-    ASSERT_TRUE(Ok(*answers[3])) << ErrorOf(*answers[3]);
-    EXPECT_EQ(Str(*answers[3], "scene"), "TestPlay");
+    EXPECT_NE(ErrorOf(*answers[1]).find("no scene is named NoSuchScene"), std::string::npos);
+    for (size_t i = setUp; i < setUp + 4; ++i) EXPECT_TRUE(Ok(*answers[i])) << commands[i] << " -> " << ErrorOf(*answers[i]);
+    EXPECT_EQ(Str(*answers[setUp + 3], "scene"), "TestPlay");
 
-    const auto& prefs = (*answers[11])["prefs"];
+    const auto& prefs = (*answers[setUp + 4])["prefs"];
     EXPECT_EQ(prefs["Number"].GetInt(), 42);
     EXPECT_EQ(prefs["Negative"].GetInt(), -7);
     EXPECT_EQ(Str(prefs, "TooBig"), "2147483648");
     EXPECT_EQ(Str(prefs, "Mixed"), "12abc");
     EXPECT_EQ(Str(prefs, "Spaced"), "two  words");
-    // The reloaded level scene plays the category chosen through the stored settings.
-    const auto* picture = Entry(*answers[13], "Canvas/Screen/Picture/PictureArea/MainImage");
+    EXPECT_EQ(prefs["IsFirstLoadOfStartScene"].GetInt(), -1);
+    // The level scene plays the category chosen through the stored settings.
+    const auto* picture = Entry(*answers.back(), "Canvas/Screen/Picture/PictureArea/MainImage");
     ASSERT_TRUE(picture);
     EXPECT_NE(Str(*picture, "sprite").find("sport_"), std::string::npos) << Str(*picture, "sprite");
 }
@@ -369,9 +377,15 @@ TEST(GameBinaryAutomation, LoadStateTakesOnlyAReadableSavedGameAndSavesIt) {
     const std::string wrongType = write("wrong.json", R"({"CurrentPlayer":{"Coins":"many"}})");
     const std::string notJson = write("broken.json", "{\"CurrentPlayer\":");
     const std::string missing = (game.folder() / "missing.json").string();
-    const std::vector<std::string> commands = {"frames 3",        "load-state " + wrongType, "load-state " + notJson,
-                                               "load-state " + missing, "state",             "load-state " + valid,
-                                               "prefs",           "load-scene TestPlay",     "frames 2",
+    const std::vector<std::string> commands = {"frames 3",
+                                               "load-state " + wrongType,
+                                               "load-state " + notJson,
+                                               "load-state " + missing,
+                                               "state",
+                                               "load-state " + valid,
+                                               "prefs",
+                                               "load-scene Category_selection_scene",
+                                               "frames 2",
                                                "tree"};
     const auto answers = Answers(game, commands);
     ASSERT_EQ(answers.size(), commands.size());
@@ -388,7 +402,7 @@ TEST(GameBinaryAutomation, LoadStateTakesOnlyAReadableSavedGameAndSavesIt) {
     rapidjson::Document saved;
     ASSERT_TRUE(engine::ParseJson(Str((*answers[6])["prefs"], "GameData"), saved));
     EXPECT_EQ(saved["CurrentPlayer"]["Coins"].GetInt(), 777);
-    const auto* coins = Entry(*answers[9], "Canvas/Screen/TopBar/Coins/CoinsText");
+    const auto* coins = Entry(*answers[9], "Canvas/GOCategoryScreen/MainCategoryPanel/TopBar/Coins/CoinsForCategoryScreen");
     ASSERT_TRUE(coins);
     EXPECT_EQ(Str(*coins, "text"), "777");
 }

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileIo.h"
 #include "engine/platform/Json.h"
+#include "game/data/GameDataJson.h"
+#include "support/PastTutorial.h"
 
 // Runs the real game binary, as a script or a player's shell would, in a data folder of its own.
 class GameBinary {
@@ -58,6 +61,42 @@ public:
     // Headless automation in this object's data folder; `options` go after the standard ones.
     Run Automate(const std::vector<std::string>& commands, const std::string& options = {}) const {
         return Start(commands, "--headless --automation --data-dir '" + dataDir().string() + "' " + options);
+    }
+
+    // The automation set-up of a game past the tutorial (support/PastTutorial.h) that plays
+    // `category`: the shipped state with the tutorial passed, written beside the data folder and
+    // loaded, and the two stored settings. A "load-scene" after them starts a scene on it.
+    std::vector<std::string> PastTutorial(const std::string& category = "Животные") const {
+        const auto file = folder_ / "past-tutorial.json";
+        if (!std::filesystem::exists(file)) {
+            GameData data;
+            const auto shipped =
+                engine::FileIo::ReadText(std::filesystem::path(LUMIVEX_GENERATED_RESOURCE_DIR) / "Data/GameData.json");
+            if (shipped && GameDataJson::FromJson(*shipped, data)) test_support::PassTutorial(data);
+            std::ofstream(file) << GameDataJson::ToJson(data);
+        }
+        return {"load-state " + file.string(), "set-pref IsFirstLoadOfStartScene -1", "set-pref CurrentCategory " + category};
+    }
+
+    // Headless automation of a game past the tutorial that plays `category`, from `scene` on: the
+    // set-up (PastTutorial and "load-scene") goes first, and its answers are checked and left out,
+    // so run.lines answer `commands` alone. A set-up that fails ends with no lines and says why in
+    // run.errors.
+    Run AutomateFrom(const std::string& scene, const std::vector<std::string>& commands, const std::string& options = {},
+                     const std::string& category = "Животные") const {
+        std::vector<std::string> all = PastTutorial(category);
+        all.push_back("load-scene " + scene);
+        const size_t setUp = all.size();
+        all.insert(all.end(), commands.begin(), commands.end());
+        Run run = Automate(all, options);
+        for (size_t i = 0; i < setUp; ++i) {
+            if (i < run.lines.size() && run.lines[i].find("\"ok\":true") != std::string::npos) continue;
+            run.errors += "set-up failed at \"" + all[i] + "\": " + (i < run.lines.size() ? run.lines[i] : "no answer");
+            run.lines.clear();
+            return run;
+        }
+        run.lines.erase(run.lines.begin(), run.lines.begin() + static_cast<std::ptrdiff_t>(setUp));
+        return run;
     }
 
     static std::unique_ptr<rapidjson::Document> Parse(const std::string& line) {

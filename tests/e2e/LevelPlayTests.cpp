@@ -23,9 +23,9 @@ std::vector<std::string> Cells(const rapidjson::Document& tree) {
 
 class LevelPlay : public ::testing::Test {
 protected:
+    // Each run sets up a game past the tutorial in its first category and opens its level.
     GameBinary::Run Play(const std::vector<std::string>& commands) const {
-        return game.Start(commands, "--headless --automation --system-language English --data-dir '" +
-                                        game.dataDir().string() + "'");
+        return game.AutomateFrom("TestPlay", commands, "--system-language English");
     }
     // The word of the level that opens, found from a first run.
     std::string Word() {

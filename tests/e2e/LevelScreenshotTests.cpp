@@ -57,14 +57,15 @@ TEST_P(LevelScreenshot, ShowsThePictureTheAnswerRowThePoolAndTheCoins) {
     const float scale = static_cast<float>(width) / 1080.f;
     GameBinary game;
     const auto file = game.folder() / "level.png";
-    const auto run = game.Start(
+    const auto run = game.AutomateFrom(
+        "TestPlay",
         {"frames 30", "tree", "screenshot " + file.string() + " " + std::to_string(width) + " " + std::to_string(height),
          "quit"},
-        "--headless --automation --system-language English --data-dir '" + game.dataDir().string() + "'");
+        "--system-language English");
     ASSERT_EQ(run.lines.size(), 4u) << run.errors;
     const auto tree = GameBinary::Parse(run.lines[1]);
     ASSERT_TRUE(tree);
-    ASSERT_STREQ((*tree)["scene"].GetString(), "TestPlay") << "the development start-up opens the level";
+    ASSERT_STREQ((*tree)["scene"].GetString(), "TestPlay");
     const auto shot = GameBinary::Parse(run.lines[2]);
     ASSERT_TRUE(shot && (*shot)["ok"].GetBool()) << run.lines[2];
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/DevelopmentStart.h"
 #include "app/WindowHost.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -25,6 +24,7 @@
 #include "game/data/DataManager.h"
 #include "game/level/LetterInPool.h"
 #include "game/shell/GameScenes.h"
+#include "support/PastTutorial.h"
 
 namespace {
 
@@ -42,8 +42,11 @@ protected:
         std::string error;
         host = WindowHost::Open(*runner, {540, 960}, &error);
         ASSERT_TRUE(host) << error;
-        ASSERT_TRUE(DevelopmentStart::Start(runner->engine()));
+        // An ordinary level of the first category, past the tutorial.
+        test_support::SetUpPastTutorial("Животные");
+        runner->engine().LoadScene("TestPlay");
         host->Frames(30);
+        ASSERT_EQ(runner->engine().activeScene().name, "TestPlay");
     }
     void TearDown() override {
         if (runner) runner->Quit();

@@ -1,9 +1,10 @@
 #pragma once
-// A small category-selection scene built in the test from engine objects: the managers first (as
-// every scene of the game), then the controller, the two tile lists, the details panel with its
-// bar, the offer dialog, the pop-ups, the initial screen and the fade panel. It is registered as
-// "Category_selection_scene" beside the game's real level scene "TestPlay", and runs on the
-// starter data set. Tiles are laid out in a row as a grid would: tile k's centre sits at
+// A small category-selection scene built in the test from engine objects, for the rules of the
+// controllers (the game's own scene content is tested in CategorySelectionScene*Tests.cpp): the
+// managers first (as every scene of the game), then the controller, the two tile lists, the
+// details panel with its bar, the offer dialog, the pop-ups, the initial screen and the fade
+// panel. It is registered as "Category_selection_scene" in place of the game's own, beside the
+// game's real level scene "TestPlay", and runs on the starter data set. Tiles are laid out in a row as a grid would: tile k's centre sits at
 // w/2 + k(w + s) from the left edge of its container, which is anchored with its left edge at the
 // strip's left edge (anchored x 0 there; its local x is -540).
 //
@@ -51,6 +52,7 @@
 #include "game/shell/GameScenes.h"
 #include "game/shell/scenes/AudioObjects.h"
 #include "game/tutorial/CursorCntrl.h"
+#include "support/PastTutorial.h"
 #include "support/StarterData.h"
 
 namespace hub_test {
@@ -284,10 +286,7 @@ protected:
         engine::PlayerPrefs::SetInt(ConstantsManager::SOUND_KEY, ConstantsManager::SOUND_ON);
         engine::PlayerPrefs::SetInt(ConstantsManager::MUSIC_KEY, ConstantsManager::MUSIC_OFF);
         // A returning player past the tutorial, unless a test says otherwise.
-        engine::PlayerPrefs::SetInt(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY,
-                                    ConstantsManager::FIRST_LOAD_START_SCENE_FALSE);
-        Player().isTutorialModeDone = true;
-        CategoryNamed(kAnimals)->Levels[0]->IsCompleted = true;
+        test_support::SetUpPastTutorial();
     }
     ~HubSceneTest() override { engine::DeviceInfo::ResetOverrides(); }
 

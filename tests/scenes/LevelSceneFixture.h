@@ -30,6 +30,7 @@
 #include "game/level/PoolController.h"
 #include "game/level/WordLettersCntrl.h"
 #include "game/shell/GameScenes.h"
+#include "game/shell/scenes/TestPlayScene.h"
 #include "support/StarterData.h"
 
 namespace level_test {
@@ -70,8 +71,11 @@ protected:
         engine::DeviceInfo::SetSystemLanguageOverride("English");
         engine::HeadlessRunner::Options o;
         o.registerScenes = [withCategoryScene] {
+            if (!withCategoryScene) {
+                engine::SceneManager::Register(GameController::LEVEL_SCENE, 2, BuildTestPlayScene);
+                return;
+            }
             RegisterGameScenes();
-            if (!withCategoryScene) return;
             engine::SceneManager::Register(ConstantsManager::START_SCENE, 1, [] {
                 engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
                 engine::GameObject::Create(kCategoryMarker);

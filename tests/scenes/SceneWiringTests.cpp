@@ -10,31 +10,54 @@
 #include "engine/core/SceneManager.h"
 #include "game/level/GameController.h"
 #include "scenes/LevelSceneFixture.h"
+#include "support/PastTutorial.h"
 
 namespace level_test {
 namespace {
 
-class SceneWiringTest : public LevelSceneWithoutCategoriesTest {};
-
-TEST_F(SceneWiringTest, EverySceneLoadsWithoutAnErrorLine) {
-    engine::PlayerPrefs::SetString(ConstantsManager::PP_CURRENT_CATEGORY, kAnimals);
-    Save();
-    int loaded = 0;
-    for (const std::string& name : {std::string("Loading"), std::string(ConstantsManager::START_SCENE),
-                                   std::string(GameController::LEVEL_SCENE)}) {
-        if (runner.engine().BuildIndexOf(name) < 0) continue;
+// The game's own scene list on the starter data set.
+class SceneWiringTest : public ::testing::Test {
+protected:
+    SceneWiringTest() : runner(Options()) {
+        test_support::UseStarterData();
         engine::Log::Clear();
-        runner.LoadScene(name);
-        runner.Seconds(1.0);
-        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, name);
-        EXPECT_TRUE(engine::Log::ErrorLines().empty())
-            << name << ": " << (engine::Log::ErrorLines().empty() ? "" : engine::Log::ErrorLines().front());
-        ++loaded;
+        engine::PlayerPrefs::SetString(ConstantsManager::LOCALIZATION_KEY, "English");
     }
-    EXPECT_GE(loaded, 1);
+    ~SceneWiringTest() override { engine::DeviceInfo::ResetOverrides(); }
+    static engine::HeadlessRunner::Options Options() {
+        engine::DeviceInfo::SetSystemLanguageOverride("English");
+        engine::HeadlessRunner::Options o;
+        o.registerScenes = [] { RegisterGameScenes(); };
+        return o;
+    }
+    engine::HeadlessRunner runner;
+};
+
+// A first start (the initial screen over the hub) and a returning player past the tutorial, who
+// also plays a level. Before the tutorial the level is played on the hub's tutorial layer.
+TEST_F(SceneWiringTest, EverySceneLoadsWithoutAnErrorLine) {
+    for (const bool pastTutorial : {false, true}) {
+        if (pastTutorial) test_support::SetUpPastTutorial(kAnimals);
+        std::vector<std::string> scenes{"Loading", ConstantsManager::START_SCENE};
+        if (pastTutorial) scenes.emplace_back(GameController::LEVEL_SCENE);
+        int loaded = 0;
+        for (const std::string& name : scenes) {
+            if (runner.engine().BuildIndexOf(name) < 0) continue;
+            engine::Log::Clear();
+            runner.LoadScene(name);
+            runner.Seconds(1.0);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().name, name);
+            EXPECT_TRUE(engine::Log::ErrorLines().empty())
+                << name << ": " << (engine::Log::ErrorLines().empty() ? "" : engine::Log::ErrorLines().front());
+            ++loaded;
+        }
+        EXPECT_EQ(loaded, pastTutorial ? 2 : 1);
+    }
 }
 
-TEST_F(SceneWiringTest, AnUnwiredControllerNamesEachMissingFieldOnce) {
+class UnwiredControllerTest : public LevelSceneWithoutCategoriesTest {};
+
+TEST_F(UnwiredControllerTest, AnUnwiredControllerNamesEachMissingFieldOnce) {
     engine::SceneManager::Register("Bare", 7, [] {
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
         engine::GameObject* holder = engine::GameObject::Create("GameController");
