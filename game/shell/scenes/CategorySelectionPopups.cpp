@@ -10,6 +10,7 @@
 namespace {
 
 constexpr engine::Vec2 kOfferSize{920.f, 760.f};
+constexpr engine::Vec2 kSettingsSize{920.f, 900.f};
 
 } // namespace
 
@@ -29,8 +30,12 @@ HubPopupParts BuildHubPopups(engine::Transform* canvas) {
 
     parts.notEnough = BuildPopupPanel(
         canvas, "AlertNotEnough", {u"not_enough_coins_title", u"not_enough_coins_message", u"get_more_coins", u"close"});
-    parts.settings = BuildPopupPanel(canvas, "SettingsPanelForCategoriesScreen",
-                                     {u"settings_title", u"", u"rate_game", u"close"});
+    PopupPanelOptions settings{u"settings_title", u"", u"rate_game", u"close"};
+    settings.size = kSettingsSize;
+    parts.settings = BuildPopupPanel(canvas, "SettingsPanelForCategoriesScreen", settings);
+    // The music and sound switches between the title and the buttons.
+    engine::GameObject* switches = ui::Node("Switches", parts.settings.root->transform(), {720.f, 312.f}, {0.f, 136.f});
+    BuildSoundSwitches(switches->transform());
     parts.rateMe = BuildPopupPanel(canvas, "PopupForRateMe", {u"rate_title", u"rate_message", u"", u"later"});
     parts.noConnection =
         BuildPopupPanel(canvas, "PopupForInternetConnection", {u"no_connection_title", u"no_connection_message", u"ok"});
