@@ -40,6 +40,8 @@ TEST_F(CategorySelectionSceneTest, AReturningPlayerGetsTheHubAtOnceWithPicturesN
     EXPECT_EQ(ChildNames(At(kOpened)), (std::vector<std::string>{"Category0", "Category1", "Category2"}));
     EXPECT_EQ(ChildNames(At(kLocked)).front(), "Category3");
     EXPECT_EQ(TextAt(kBalance), u"275");
+    // No guide cursor outside the tutorial.
+    EXPECT_FLOAT_EQ(Controller()->CursorCntrl->transform()->lossyScale().x, 0.f);
 
     struct Row {
         std::string tile;
@@ -113,9 +115,12 @@ TEST_F(CategorySelectionSceneTest, TheFadePanelsChildPositionsPutItBetweenTheRig
     for (const std::string& under : {kSettings, kPlus, LockedTile(3), kTopBar + "/Coins"})
         EXPECT_TRUE(OnTopAtCentreOf(under, kFade)) << under;
     EXPECT_TRUE(OnTopAtCentreOf(OpenedTile(0), OpenedTile(0)));
-    // The cursor and the tutorial layer lie above it too.
+    // The cursor goes to the first tile, above the fade panel; so does the tutorial layer.
+    runner.Seconds(0.2);
+    EXPECT_EQ(c->CursorCntrl->transform()->parent(), At(OpenedTile(0))->transform());
+    EXPECT_GE(c->CursorCntrl->transform()->lossyScale().x, 1.f);  // shown, and pulsing
     const int fadeIndex = fade->transform()->GetSiblingIndex();
-    EXPECT_GT(c->CursorCntrl->transform()->parent()->GetSiblingIndex(), fadeIndex);
+    EXPECT_GT(At(kScreen + "/OpenedCategories")->transform()->GetSiblingIndex(), fadeIndex);
     c->TutorialCanvas->AddComponent<engine::Image>()->SetColor({1.f, 1.f, 1.f, 0.5f});
     c->TutorialCanvas->SetActive(true);
     EXPECT_EQ(TopAt({0.f, -600.f}), c->TutorialCanvas.get());

@@ -32,6 +32,7 @@
 #include "game/shell/ui/CategoryTile.h"
 #include "game/shell/ui/HubTopBar.h"
 #include "game/shell/ui/InitialScreen.h"
+#include "game/shell/ui/NamedIcon.h"
 #include "game/shell/ui/Widgets.h"
 #include "game/tutorial/CursorCntrl.h"
 
@@ -154,8 +155,11 @@ CategoryScreenParts BuildCategoryScreen(engine::Transform* canvas) {
     list.tileSize = kOpenedTile;
     list.spacing = kOpenedSpacing;
     parts.opened = BuildOpenedCategoryList(opened->transform(), list);
-    // The guide cursor of the tutorial's category step; it has no look of its own yet.
-    parts.cursor = ui::Node("CursorCntrl", opened->transform(), {120.f, 120.f});
+    // The guide cursor of the tutorial's category step: a pointing hand, shrunk to nothing until
+    // the step brings it to the first tile at full size.
+    parts.cursor = ui::Node("CursorCntrl", opened->transform(), {160.f, 160.f});
+    ui::AddNamedIcon(parts.cursor->transform(), "pointer", 160.f, {60.f, -20.f});
+    parts.cursor->transform()->SetLocalScale({0.f, 0.f, 1.f});
 
     parts.tutorial = ui::Node("TutorialCanvas", screen, screen->size());
     parts.tutorial->SetActive(false);
@@ -266,7 +270,10 @@ void WireCategorySelection(GameControllerStartScene* c, const CategoryScreenPart
     c->OpenCategoryList = WireList(s.opened, {kOpenedTile, false});
     c->OpenedContainerCategory = s.opened.content;
     c->CloseCategoryList = WireList(s.locked, {kLockedTile, true});
-    c->CursorCntrl = s.cursor->AddComponent<CursorCntrl>();
+    auto* cursor = s.cursor->AddComponent<CursorCntrl>();
+    cursor->gameControllerStartScene = c;
+    cursor->CanvasMainScene = s.screen;
+    c->CursorCntrl = cursor;
 
     c->CategoryDetailsBlock = WireDetails(s.details, c)->gameObject();
     WirePopups(s.popups, c, rewarded);
