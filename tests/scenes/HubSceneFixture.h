@@ -1,6 +1,6 @@
 #pragma once
 // A small category-selection scene built in the test from engine objects, for the rules of the
-// controllers (the game's own scene content is tested in CategorySelectionScene*Tests.cpp): the
+// controllers (the game's own scene content is tested in CategorySelection*Tests.cpp): the
 // managers first (as every scene of the game), then the controller, the two tile lists, the
 // details panel with its bar, the offer dialog, the pop-ups, the initial screen and the fade
 // panel. It is registered as "Category_selection_scene" in place of the game's own, beside the
