@@ -101,6 +101,9 @@ void Engine::EndOfFrame() {
     if (pendingLoad_ >= 0) {
         const int index = pendingLoad_;
         pendingLoad_ = -1;
+        // The newest request wins: a background load asked for by the scene now being replaced
+        // must not take over from the scene that replaces it.
+        asyncOp_.reset();
         PerformSceneLoad(index);
     }
     ProcessDestroyQueue();

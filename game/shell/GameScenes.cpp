@@ -5,14 +5,16 @@
 #include "game/data/ConstantsManager.h"
 #include "game/level/GameController.h"
 #include "game/shell/scenes/CategorySelectionScene.h"
+#include "game/shell/scenes/LoadingScene.h"
 #include "game/shell/scenes/TestPlayScene.h"
 
 void RegisterGameScenes() {
+    // Position 0 is never loaded by name; the game starts there.
+    engine::SceneManager::Register(kLoadingScene, 0, [] { BuildLoadingScene(); });
     engine::SceneManager::Register(ConstantsManager::START_SCENE, 1, [] { BuildCategorySelectionScene(); });
     engine::SceneManager::Register(GameController::LEVEL_SCENE, 2, [] { BuildTestPlayScene(); });
 }
 
 void StartGame(engine::Engine& engine) {
-    // The category selection until the loading scene exists.
-    if (engine.BuildIndexOf(ConstantsManager::START_SCENE) >= 0) engine.LoadScene(ConstantsManager::START_SCENE);
+    if (engine.SceneCount() > 0) engine.LoadScene(0);
 }

@@ -337,7 +337,7 @@ TEST(GameBinaryAutomation, RealTimeWaitsPaceTheFramesAndWaitForStopsWhenItsCondi
 
 TEST(GameBinaryAutomation, SceneLoadSceneAndSetPrefSetATestUpThroughTheGame) {
     GameBinary game;
-    // The game starts in the category selection; the set-up past the tutorial then plays Sport.
+    // The game starts in the loading scene; the set-up past the tutorial then plays Sport.
     std::vector<std::string> commands = {
         "scene", "load-scene NoSuchScene", "set-pref Number 42", "set-pref Negative -7", "set-pref TooBig 2147483648",
         "set-pref Mixed 12abc", "set-pref Spaced  two  words  "};
@@ -346,8 +346,8 @@ TEST(GameBinaryAutomation, SceneLoadSceneAndSetPrefSetATestUpThroughTheGame) {
     commands.insert(commands.end(), {"load-scene TestPlay", "prefs", "frames 2", "tree"});
     const auto answers = Answers(game, commands);
     ASSERT_EQ(answers.size(), commands.size());
-    EXPECT_EQ(Str(*answers[0], "scene"), "Category_selection_scene");
-    EXPECT_EQ((*answers[0])["buildIndex"].GetInt(), 1);
+    EXPECT_EQ(Str(*answers[0], "scene"), "Loading");
+    EXPECT_EQ((*answers[0])["buildIndex"].GetInt(), 0);
     EXPECT_FALSE(Ok(*answers[1]));
     EXPECT_NE(ErrorOf(*answers[1]).find("no scene is named NoSuchScene"), std::string::npos);
     for (size_t i = setUp; i < setUp + 4; ++i) EXPECT_TRUE(Ok(*answers[i])) << commands[i] << " -> " << ErrorOf(*answers[i]);

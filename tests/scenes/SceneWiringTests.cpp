@@ -38,20 +38,23 @@ protected:
 TEST_F(SceneWiringTest, EverySceneLoadsWithoutAnErrorLine) {
     for (const bool pastTutorial : {false, true}) {
         if (pastTutorial) test_support::SetUpPastTutorial(kAnimals);
-        std::vector<std::string> scenes{"Loading", ConstantsManager::START_SCENE};
+        std::vector<std::string> scenes{kLoadingScene, ConstantsManager::START_SCENE};
         if (pastTutorial) scenes.emplace_back(GameController::LEVEL_SCENE);
         int loaded = 0;
         for (const std::string& name : scenes) {
             if (runner.engine().BuildIndexOf(name) < 0) continue;
             engine::Log::Clear();
             runner.LoadScene(name);
-            runner.Seconds(1.0);
             EXPECT_EQ(engine::SceneManager::GetActiveScene().name, name);
+            // The loading scene moves on to the category selection by itself.
+            runner.Seconds(1.0);
+            const std::string settled = name == kLoadingScene ? ConstantsManager::START_SCENE : name;
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().name, settled);
             EXPECT_TRUE(engine::Log::ErrorLines().empty())
                 << name << ": " << (engine::Log::ErrorLines().empty() ? "" : engine::Log::ErrorLines().front());
             ++loaded;
         }
-        EXPECT_EQ(loaded, pastTutorial ? 2 : 1);
+        EXPECT_EQ(loaded, pastTutorial ? 3 : 2);
     }
 }
 

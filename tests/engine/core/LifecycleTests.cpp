@@ -240,4 +240,18 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressThenActivates) {
     EXPECT_FLOAT_EQ(op->progress, 1.f);
 }
 
+TEST_F(LifecycleTest, ALoadAskedForWhileABackgroundLoadRunsWinsOverIt) {
+    std::vector<std::string> built;
+    engine.RegisterScene("Hub", 1, [&] { built.push_back("Hub"); });
+    engine.RegisterScene("Level", 2, [&] { built.push_back("Level"); });
+    engine.SetAsyncLoadFrames(5);
+    auto op = engine.LoadSceneAsync(1);
+    engine.Tick(0.016);
+    engine.LoadScene("Level");
+    for (int i = 0; i < 10; ++i) engine.Tick(0.016);
+    EXPECT_EQ(built, (std::vector<std::string>{"Level"}));
+    EXPECT_EQ(engine.activeScene().name, "Level");
+    EXPECT_FALSE(op->isDone);
+}
+
 } // namespace
