@@ -10,6 +10,7 @@
 #include "game/data/ConstantsManager.h"
 #include "game/data/CurrentLanguageField.h"
 #include "game/data/GameDataJson.h"
+#include "game/data/SaveStatus.h"
 #include "game/shell/KeepAlive.h"
 
 namespace {
@@ -78,6 +79,7 @@ void DataManager::LoadGameState() {
 
 void DataManager::SaveGameState() {
     const std::string text = GameDataJson::ToJson(*GameData);
+    SaveStatus::NoteStateWritten(!text.empty());
     if (text.empty()) {
         engine::Log::Error("The game state could not be written; the previous save is kept");
         return;
