@@ -1,6 +1,7 @@
 #include "engine/platform/SettingsDatabase.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Checksum.h"
 
 #include <atomic>
 #include <climits>
@@ -28,16 +29,29 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Over the key, the kind and the value, so that a damaged key or a kind turned the other way shows too.
+sqlite3_int64 RowChecksum(std::string_view key, bool isText, int intValue, std::string_view text) {
+    const uint64_t seed = Checksum::Of(key, isText ? kKindText : kKindInt);
+    const std::string number = std::to_string(intValue);
+    return static_cast<sqlite3_int64>(Checksum::Of(isText ? text : std::string_view(number), seed));
+}
+
+// The largest value SQLite itself can hold, for the one statement that must carry an oversized row as a
+// whole (moving it aside).
+constexpr int kSqliteMaxLength = 1000000000;
+
 } // namespace
 
 struct SettingsDatabase::Statements {
-    sqlite3_stmt* putInt = nullptr;
-    sqlite3_stmt* putText = nullptr;
+    sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* move = nullptr;
+    sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* row = nullptr;
 
     ~Statements() {
-        for (sqlite3_stmt* statement : {putInt, putText, remove, removeAll}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {put, remove, removeAll, move, keys, row}) sqlite3_finalize(statement);
     }
 };
 
@@ -110,53 +124,119 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
         for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
             if (!db->Exec(sql)) return fail();
     }
-    if (!db->QuickCheck()) return fail();
-    if (mode == Mode::ReadWrite) {
+    sqlite3_limit(db->_connection, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    const bool intact = db->QuickCheck();
+    const Error damage = db->_error;
+    if (intact && mode == Mode::ReadWrite) {
         if (!db->Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                      "int_value INTEGER, text_value TEXT)"))
+                      "int_value INTEGER, text_value TEXT, checksum INTEGER)") ||
+            !db->Migrate(true))
             return fail();
         Statements& s = *db->_statements;
-        if (!db->Prepare(s.putInt, "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) "
-                                   "VALUES(?1, 0, ?2, NULL)") ||
-            !db->Prepare(s.putText, "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) "
-                                    "VALUES(?1, 1, NULL, ?2)") ||
+        if (!db->Prepare(s.put, "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value, checksum) "
+                                "VALUES(?1, ?2, ?3, ?4, ?5)") ||
             !db->Prepare(s.remove, "DELETE FROM settings WHERE key = ?1") ||
-            !db->Prepare(s.removeAll, "DELETE FROM settings"))
+            !db->Prepare(s.removeAll, "DELETE FROM settings") ||
+            !db->Prepare(s.move, "UPDATE OR REPLACE settings SET key = ?2, checksum = coalesce(?3, checksum) "
+                                 "WHERE key = ?1"))
             return fail();
+    } else if (intact && !db->Migrate(false)) {
+        return fail();
     }
+    // A damaged file is still read as far as it goes, so that what survived can be carried over.
     std::vector<Row> loaded;
-    if (!db->Load(loaded)) return fail();
+    const bool read = db->Load(loaded, !intact);
     rows = std::move(loaded);
+    if (!intact) {
+        db->_error = damage;
+        return fail();
+    }
+    if (!read) return fail();
     return db;
 }
 
 bool SettingsDatabase::PutInt(std::string_view key, int value) {
-    BindText(_statements->putInt, 1, key);
-    sqlite3_bind_int(_statements->putInt, 2, value);
-    return Step(_statements->putInt);
+    return Put(Row{std::string(key), false, value, {}}, false);
 }
 
 bool SettingsDatabase::PutText(std::string_view key, std::string_view text) {
-    BindText(_statements->putText, 1, key);
-    BindText(_statements->putText, 2, text);
-    return Step(_statements->putText);
+    sqlite3_stmt* put = _statements->put;
+    if (!put) return Fail(SQLITE_READONLY);
+    BindText(put, 1, key);
+    sqlite3_bind_int(put, 2, kKindText);
+    sqlite3_bind_null(put, 3);
+    BindText(put, 4, text);
+    sqlite3_bind_int64(put, 5, RowChecksum(key, true, 0, text));
+    return Step(put);
+}
+
+bool SettingsDatabase::Put(const Row& row, bool keepDamage) {
+    sqlite3_stmt* put = _statements->put;
+    if (!put) return Fail(SQLITE_READONLY);
+    if (row.isText && !keepDamage) return PutText(row.key, row.text);
+    BindText(put, 1, row.key);
+    sqlite3_bind_int(put, 2, row.isText ? kKindText : kKindInt);
+    if (row.isText) {
+        sqlite3_bind_null(put, 3);
+        BindText(put, 4, row.text);
+    } else {
+        sqlite3_bind_int(put, 3, row.intValue);
+        sqlite3_bind_null(put, 4);
+    }
+    const sqlite3_int64 sum = RowChecksum(row.key, row.isText, row.intValue, row.text);
+    // The complement can never match, so a damaged row carried over stays marked as damaged.
+    sqlite3_bind_int64(put, 5, keepDamage && row.damaged ? ~sum : sum);
+    return Step(put);
 }
 
 bool SettingsDatabase::Delete(std::string_view key) {
+    if (!_statements->remove) return Fail(SQLITE_READONLY);
     BindText(_statements->remove, 1, key);
     return Step(_statements->remove);
 }
 
-bool SettingsDatabase::DeleteAll() { return Step(_statements->removeAll); }
+bool SettingsDatabase::DeleteAll() {
+    if (!_statements->removeAll) return Fail(SQLITE_READONLY);
+    return Step(_statements->removeAll);
+}
+
+bool SettingsDatabase::MoveKey(std::string_view from, std::string_view to, const Row* value) {
+    if (!_statements->move) return Fail(SQLITE_READONLY);
+    BindText(_statements->move, 1, from);
+    BindText(_statements->move, 2, to);
+    // The checksum covers the key: a sound value gets the one of its new key, a damaged one keeps its own,
+    // which cannot match there either.
+    if (value) sqlite3_bind_int64(_statements->move, 3, RowChecksum(to, value->isText, value->intValue, value->text));
+    sqlite3_limit(_connection, SQLITE_LIMIT_LENGTH, kSqliteMaxLength);
+    const bool moved = Step(_statements->move);
+    sqlite3_limit(_connection, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    return moved;
+}
+
+bool SettingsDatabase::PutSalvaged(const std::vector<Row>& rows) {
+    if (!_statements->put) return Fail(SQLITE_READONLY);
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (const Row& row : rows) {
+        // A row that could not be read at all has nothing to carry.
+        const bool unread = row.damaged && !row.isText && row.intValue == 0;
+        if (ok && !unread) ok = Put(row, true);
+    }
+    if (ok && Exec("COMMIT")) return true;
+    const Error failure = _error;
+    sqlite3_exec(_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    _error = failure;
+    return false;
+}
 
 bool SettingsDatabase::CatchUp(bool clearAll, const std::vector<std::string>& deleted, const std::vector<Row>& rows) {
-    if (!_statements->putInt) return Fail(SQLITE_READONLY);
+    if (!_statements->put) return Fail(SQLITE_READONLY);
     if (!Exec("BEGIN IMMEDIATE")) return false;
     bool ok = !clearAll || DeleteAll();
     for (const std::string& key : deleted)
         if (ok) ok = Delete(key);
     for (const Row& row : rows)
-        if (ok) ok = row.isText ? PutText(row.key, row.text) : PutInt(row.key, row.intValue);
+        if (ok) ok = Put(row, false);
     if (ok && Exec("COMMIT")) return true;
     const Error failure = _error;
     sqlite3_exec(_connection, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -211,38 +291,101 @@ bool SettingsDatabase::QuickCheck() {
     return false;
 }
 
-bool SettingsDatabase::Load(std::vector<Row>& rows) {
+// The key alone of a row whose value cannot be read.
+bool SettingsDatabase::KeyOf(long long id, std::string& key) {
     sqlite3_stmt* select = nullptr;
-    // A fresh snapshot of an empty file has no table yet: nothing to read.
-    if (!Prepare(select, "SELECT key, kind, int_value, text_value FROM settings")) {
-        const bool noTable = sqlite3_errcode(_connection) == SQLITE_ERROR && !_statements->putInt;
+    if (!Prepare(select, "SELECT key FROM settings NOT INDEXED WHERE rowid = ?1")) return false;
+    sqlite3_bind_int64(select, 1, id);
+    const bool found = sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_TEXT;
+    if (found) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        key.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    }
+    sqlite3_finalize(select);
+    return found;
+}
+
+// Files written before checksums lack their column; it is added where the file can be written.
+bool SettingsDatabase::Migrate(bool writable) {
+    sqlite3_stmt* columns = nullptr;
+    if (!Prepare(columns, "SELECT 1 FROM pragma_table_info('settings') WHERE name = 'checksum'")) return false;
+    const int code = sqlite3_step(columns);
+    sqlite3_finalize(columns);
+    if (code == SQLITE_ROW) return true;
+    if (code != SQLITE_DONE) return Fail(code);
+    if (!writable) {
+        _hasChecksums = false;
+        return true;
+    }
+    return Exec("ALTER TABLE settings ADD COLUMN checksum INTEGER");
+}
+
+// Row ids first, then each row by itself, all from the table without its key index: one damaged or
+// oversized row costs that row only, and a damaged index costs nothing. With salvage, a failure of the
+// first scan keeps the rows found so far.
+bool SettingsDatabase::Load(std::vector<Row>& rows, bool salvage) {
+    Statements& s = *_statements;
+    const char* rowSql = _hasChecksums
+                             ? "SELECT key, kind, int_value, text_value, checksum FROM settings NOT INDEXED "
+                               "WHERE rowid = ?1"
+                             : "SELECT key, kind, int_value, text_value, NULL FROM settings NOT INDEXED "
+                               "WHERE rowid = ?1";
+    if (!Prepare(s.keys, "SELECT rowid FROM settings NOT INDEXED") || !Prepare(s.row, rowSql)) {
+        // A fresh snapshot of an empty file has no table yet: nothing to read.
+        const bool noTable = sqlite3_errcode(_connection) == SQLITE_ERROR && !s.put;
         if (noTable) _error = {};
         return noTable;
     }
-    int skipped = 0;
+    std::vector<sqlite3_int64> ids;
     int code = SQLITE_OK;
-    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        Row row{std::string(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)))};
-        const int kind = sqlite3_column_int(select, 1);
-        if (kind == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
-            const sqlite3_int64 n = sqlite3_column_int64(select, 2);
-            if (n >= INT_MIN && n <= INT_MAX) {
-                row.intValue = static_cast<int>(n);
-                rows.push_back(std::move(row));
-                continue;
-            }
-        } else if (kind == kKindText && sqlite3_column_type(select, 3) != SQLITE_NULL) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
-            row.isText = true;
-            row.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 3)));
-            rows.push_back(std::move(row));
+    while ((code = sqlite3_step(s.keys)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s.keys, 0));
+    sqlite3_reset(s.keys);
+    if (code != SQLITE_DONE && !salvage) return Fail(code);
+
+    int skipped = 0;
+    for (const sqlite3_int64 id : ids) {
+        sqlite3_bind_int64(s.row, 1, id);
+        code = sqlite3_step(s.row);
+        Row row;
+        if (code != SQLITE_ROW) {
+            // Kept track of as damaged under its key when that much can still be read.
+            row.damaged = true;
+            row.damage = (code & 0xff) == SQLITE_TOOBIG ? "too large to read" : sqlite3_errstr(code);
+            sqlite3_reset(s.row);
+            if (KeyOf(id, row.key)) rows.push_back(std::move(row));
             continue;
         }
-        ++skipped;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s.row, 0));
+        row.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s.row, 0)));
+        const int kind = sqlite3_column_int(s.row, 1);
+        bool known = false;
+        if (kind == kKindInt && sqlite3_column_type(s.row, 2) == SQLITE_INTEGER) {
+            const sqlite3_int64 n = sqlite3_column_int64(s.row, 2);
+            known = n >= INT_MIN && n <= INT_MAX;
+            row.intValue = static_cast<int>(n);
+        } else if (kind == kKindText && sqlite3_column_type(s.row, 3) != SQLITE_NULL) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.row, 3));
+            row.isText = true;
+            row.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.row, 3)));
+            known = true;
+        }
+        const bool checked = sqlite3_column_type(s.row, 4) == SQLITE_INTEGER;
+        const sqlite3_int64 stored = sqlite3_column_int64(s.row, 4);
+        sqlite3_reset(s.row);
+        if (known && checked && stored != RowChecksum(row.key, row.isText, row.intValue, row.text)) {
+            row.damaged = true;
+            row.damage = "fails its checksum";
+        }
+        if (!known && !checked) {
+            ++skipped;
+            continue;
+        }
+        if (!known) {
+            row.damaged = true;
+            row.damage = "of an unknown form";
+        }
+        rows.push_back(std::move(row));
     }
-    sqlite3_finalize(select);
-    if (code != SQLITE_DONE) return Fail(code);
     if (skipped > 0) Log::Error("Settings: ignored " + std::to_string(skipped) + " stored values of an unknown form");
     return true;
 }

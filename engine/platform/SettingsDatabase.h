@@ -19,7 +19,15 @@ public:
         bool isText = false;
         int intValue = 0;
         std::string text;
+        // Set when the stored checksum does not match, the value could not be read or is over
+        // kMaxValueBytes; `damage` then says which, and the value is not to be trusted (or is empty).
+        bool damaged = false;
+        std::string damage;
     };
+
+    // Values longer than this are not read into memory: far above any saved game, far below what
+    // would exhaust it.
+    static constexpr int kMaxValueBytes = 16 * 1024 * 1024;
 
     // What a failure says about the file and what may be done with it.
     enum class Failure {
@@ -50,7 +58,8 @@ public:
     };
 
     // Opens file (never following a symbolic link) and reads every row into rows. Null on failure, with
-    // error saying why.
+    // error saying why. A damaged file (error Damaged) still leaves in rows whatever could be read of it.
+    // Each row carries a checksum of its key and value; a row written before checksums is taken as it is.
     static std::unique_ptr<SettingsDatabase> Open(const std::filesystem::path& file, Mode mode,
                                                   std::vector<Row>& rows, Error& error);
 
@@ -68,6 +77,11 @@ public:
     // Everything a store owes the file after failed writes, in one transaction: every row is cleared first
     // when clearAll is set, then the deleted keys go and the rows are written.
     bool CatchUp(bool clearAll, const std::vector<std::string>& deleted, const std::vector<Row>& rows);
+    // Gives the row of `from` the key `to`, replacing any row there: a sound one with `value` (what it holds),
+    // a damaged one (value null) exactly as stored.
+    bool MoveKey(std::string_view from, std::string_view to, const Row* value);
+    // Writes rows read from another file as they were, each damaged one with a checksum that stays wrong.
+    bool PutSalvaged(const std::vector<Row>& rows);
 
     const Error& LastError() const;
 
@@ -86,11 +100,15 @@ private:
     bool Exec(const char* sql);
     bool Fail(int code);
     bool QuickCheck();
-    bool Load(std::vector<Row>& rows);
+    bool Migrate(bool writable);
+    bool Load(std::vector<Row>& rows, bool salvage);
+    bool KeyOf(long long id, std::string& key);
+    bool Put(const Row& row, bool keepDamage);
 
     sqlite3* _connection = nullptr;
     std::unique_ptr<Statements> _statements;
     Error _error;
+    bool _hasChecksums = true;
 };
 
 } // namespace engine

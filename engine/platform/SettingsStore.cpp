@@ -96,11 +96,8 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
     } else {
         _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, rows, error);
     }
-    const auto take = [this](std::vector<SettingsDatabase::Row>& loaded) {
-        for (auto& row : loaded) _values[std::move(row.key)] = Value{row.isText, row.intValue, std::move(row.text)};
-    };
     if (_db) {
-        take(rows);
+        Take(rows);
         return;
     }
 
@@ -123,7 +120,7 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
         SettingsDatabase::Error readError{Failure::Other, "its write-ahead log holds changes"};
         if (!LogHoldsCommits(file) &&
             SettingsDatabase::Open(file, SettingsDatabase::Mode::Snapshot, rows, readError)) {
-            take(rows);
+            Take(rows);
             _problem = ProblemOf(error.kind);
             Log::Error(head + "; its settings were read" + kRetryNote);
             return;
@@ -150,8 +147,9 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
     }
     std::filesystem::remove(file.string() + "-shm", ec);
 
+    std::vector<SettingsDatabase::Row> fresh;
     SettingsDatabase::Error freshError;
-    _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, rows, freshError);
+    _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, fresh, freshError);
     if (!_db) {
         _fileState = FileState::Absent;
         _problem = ProblemOf(freshError.kind);
@@ -159,7 +157,40 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
                    freshError.message + ")" + kRetryNote);
         return;
     }
-    Log::Error(head + "; moved it to " + Quoted(aside) + " and started fresh settings");
+    if (rows.empty()) {
+        Log::Error(head + "; moved it to " + Quoted(aside) + " and started fresh settings");
+        return;
+    }
+    // What could still be read is carried over, damaged values marked as such.
+    const size_t found = rows.size();
+    if (!_db->PutSalvaged(rows)) {
+        Log::Error(head + "; moved it to " + Quoted(aside) + ", started fresh settings and could not carry over its " +
+                   std::to_string(found) + " readable values (" + _db->LastError().message + ")");
+        return;
+    }
+    Log::Error(head + "; moved it to " + Quoted(aside) + " and carried over the " + std::to_string(found) +
+               " values that could still be read");
+    Take(rows);
+}
+
+void SettingsStore::Take(std::vector<SettingsDatabase::Row>& rows) {
+    std::string damaged;
+    for (auto& row : rows) {
+        if (row.damaged) {
+            damaged += (damaged.empty() ? "\"" : ", \"") + row.key + "\" " + row.damage;
+            _damaged[std::move(row.key)] = std::move(row.damage);
+            continue;
+        }
+        _values[std::move(row.key)] = Value{row.isText, row.intValue, std::move(row.text)};
+    }
+    if (!damaged.empty())
+        Log::Error("Settings: stored values in " + Quoted(_file) + " are damaged (" + damaged +
+                   "); they read as missing and are left as they are");
+}
+
+// A key written or deleted is no longer damaged: its damaged row is replaced or gone.
+void SettingsStore::Forget(std::string_view key) {
+    if (const auto it = _damaged.find(key); it != _damaged.end()) _damaged.erase(it);
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -171,6 +202,7 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 void SettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(_mutex);
     _values.insert_or_assign(std::string(key), Value{false, value, {}});
+    Forget(key);
     if (_db && _owed.empty() && !_owesClearAll) Written(_db->PutInt(key, value), key);
     else Owe(key);
 }
@@ -184,6 +216,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(_mutex);
     _values.insert_or_assign(std::string(key), Value{true, 0, std::string(value)});
+    Forget(key);
     if (_db && _owed.empty() && !_owesClearAll) Written(_db->PutText(key, value), key);
     else Owe(key);
 }
@@ -196,8 +229,10 @@ bool SettingsStore::HasKey(std::string_view key) const {
 void SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_mutex);
     const auto it = _values.find(key);
-    if (it == _values.end()) return;
-    _values.erase(it);
+    const bool damaged = _damaged.find(key) != _damaged.end();
+    if (it == _values.end() && !damaged) return;
+    if (it != _values.end()) _values.erase(it);
+    Forget(key);
     if (_db && _owed.empty() && !_owesClearAll) Written(_db->Delete(key), key);
     else Owe(key);
 }
@@ -205,6 +240,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
     std::lock_guard lock(_mutex);
     _values.clear();
+    _damaged.clear();
     _owed.clear();
     _owesClearAll = true;
     CatchUp();
@@ -216,6 +252,54 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
     out.reserve(_values.size());
     for (const auto& [key, value] : _values) out.push_back(Entry{key, value.isText, value.intValue, value.text});
     return out;
+}
+
+bool SettingsStore::IsDamaged(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    return _damaged.find(key) != _damaged.end();
+}
+
+std::vector<std::string> SettingsStore::DamagedKeys() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> keys;
+    for (const auto& entry : _damaged) keys.push_back(entry.first);
+    return keys;
+}
+
+bool SettingsStore::MoveKey(std::string_view from, std::string_view to) {
+    std::lock_guard lock(_mutex);
+    const bool direct = _db && _owed.empty() && !_owesClearAll;
+    const auto damage = _damaged.find(from);
+    if (damage != _damaged.end()) {
+        // A damaged row exists only in the file, so it moves there or not at all.
+        if (!direct) return false;
+        if (!_db->MoveKey(from, to, nullptr)) {
+            Report(ProblemOf(_db->LastError().kind), _db->LastError().message);
+            return false;
+        }
+        std::string why = std::move(damage->second);
+        _damaged.erase(damage);
+        _values.erase(std::string(to));
+        _damaged.insert_or_assign(std::string(to), std::move(why));
+        return true;
+    }
+    const auto value = _values.find(from);
+    if (value == _values.end()) return false;
+    Value moved = std::move(value->second);
+    _values.erase(value);
+    _values.insert_or_assign(std::string(to), std::move(moved));
+    Forget(to);
+    if (direct) {
+        const Value& held = _values.find(to)->second;
+        const SettingsDatabase::Row row{std::string(to), held.isText, held.intValue, held.text};
+        const bool ok = _db->MoveKey(from, to, &row);
+        if (!ok) _owed.emplace(from);
+        Written(ok, to);
+    } else {
+        _owed.emplace(from);
+        Owe(to);
+    }
+    return true;
 }
 
 bool SettingsStore::IsPersistent() const {
@@ -252,6 +336,7 @@ bool SettingsStore::CatchUp() {
     std::vector<std::string> deleted;
     std::vector<SettingsDatabase::Row> rows;
     for (const std::string& key : _owed) {
+        if (_damaged.find(key) != _damaged.end()) continue;
         const auto it = _values.find(key);
         if (it == _values.end()) deleted.push_back(key);
         else rows.push_back({key, it->second.isText, it->second.intValue, it->second.text});

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/platform/SettingsDatabase.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-class SettingsDatabase;
 
 // Stored settings: integers and UTF-8 texts by key, kept in an SQLite database in the data folder.
 // The database runs in WAL mode with synchronous=FULL, and every write is its own transaction, so a
@@ -82,6 +82,14 @@ public:
     // Every key with its value, in key order.
     std::vector<Entry> Entries() const;
 
+    // Keys whose stored value fails its checksum, could not be read or is too large to read. Such a key
+    // reads as missing and its row is left as it is until the key is written, deleted or moved.
+    bool IsDamaged(std::string_view key) const;
+    std::vector<std::string> DamagedKeys() const;
+    // Gives the value of `from`, damaged or not and exactly as stored, the key `to` (replacing what `to`
+    // held); `from` is then missing. False when there was nothing to move.
+    bool MoveKey(std::string_view from, std::string_view to);
+
     // False while changes reach memory only.
     bool IsPersistent() const;
     // The database file; empty for a store that never had one.
@@ -99,6 +107,8 @@ private:
     enum class FileState { Read, Absent, NotRead };
 
     void OpenFile(const std::filesystem::path& file);
+    void Take(std::vector<SettingsDatabase::Row>& rows);
+    void Forget(std::string_view key);
     void Written(bool ok, std::string_view key);
     void Owe(std::string_view key);
     bool Reconnect();
@@ -107,6 +117,8 @@ private:
 
     mutable std::mutex _mutex;
     std::map<std::string, Value, std::less<>> _values;
+    // Damaged keys, with what is wrong with each.
+    std::map<std::string, std::string, std::less<>> _damaged;
     std::unique_ptr<SettingsDatabase> _db;
     std::filesystem::path _file;
     FileState _fileState = FileState::Read;

@@ -11,6 +11,7 @@
 #include "game/data/CurrentLanguageField.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveStatus.h"
+#include "game/data/SavedGame.h"
 #include "game/shell/KeepAlive.h"
 
 namespace {
@@ -66,16 +67,7 @@ void DataManager::OnApplicationQuit() {
     if (_kept && !GameData->CurrentPlayer->Debug_Mode) SaveGameState();
 }
 
-void DataManager::LoadGameState() {
-    const std::string text = engine::PlayerPrefs::GetString(ConstantsManager::PP_GAME_DATA);
-    if (text.empty()) return;
-    std::string error;
-    if (GameDataJson::FromJson(text, *GameData, &error)) return;
-    // Keep the player's text before any save can overwrite it; play goes on with the state in memory.
-    engine::PlayerPrefs::SetString(UNREADABLE_GAME_DATA_KEY, text);
-    engine::Log::Error("The saved game cannot be read (" + error + "); it is kept under \"" +
-                       UNREADABLE_GAME_DATA_KEY + "\" and the game starts from the shipped content");
-}
+void DataManager::LoadGameState() { SavedGame::Load(*GameData); }
 
 void DataManager::SaveGameState() {
     const std::string text = GameDataJson::ToJson(*GameData);
