@@ -1,5 +1,5 @@
 // One stored-settings write of a saved-game-sized text, beside writing the same bytes to a plain file
-// and flushing it, which is the least any durable save costs.
+// and flushing it, which is the least any durable save costs; and opening a store that holds two such texts.
 #include "engine/core/Log.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/SettingsStore.h"
@@ -62,6 +62,22 @@ void BM_SettingsStoreWrite400K(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+// Opening the store reads every value back and checks it against its checksum: the start of a run.
+void BM_SettingsStoreOpen400K(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    BenchFolder folder;
+    {
+        auto store = engine::SettingsStore::Open(folder.path());
+        store->SetString("GameData", SavedGameText());
+        store->SetString("GameData.good", SavedGameText());
+        store->SetString("localization", "Russian");
+    }
+    for (auto _ : state) {
+        auto store = engine::SettingsStore::Open(folder.path());
+        if (store->GetString("GameData").size() != kSaveBytes) state.SkipWithError("the saved text did not read back");
+    }
+}
+
 void BM_FileWriteAndFsync400K(benchmark::State& state) {
     BenchFolder folder;
     const std::string path = (folder.path() / "save.json").string();
@@ -98,6 +114,7 @@ void BM_FileWriteAtomically400K(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SettingsStoreWrite400K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SettingsStoreOpen400K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileWriteAndFsync400K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileWriteAtomically400K)->Unit(benchmark::kMillisecond)->UseRealTime();
 

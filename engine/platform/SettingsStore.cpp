@@ -2,48 +2,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SettingsDatabase.h"
 
-#include <climits>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-struct ConnectionDeleter {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
-
-constexpr int kKindInt = 0;
-constexpr int kKindText = 1;
-
-// Errors that say the file itself is unusable, as opposed to the disk or another process getting in the
-// way for now (busy, locked, out of memory, I/O error, disk full), where the file must be left alone.
-bool FileIsUnusable(int code) {
-    switch (code & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_ERROR:
-    case SQLITE_SCHEMA:
-    case SQLITE_MISMATCH:
-    case SQLITE_FORMAT:
-    case SQLITE_RANGE:
-        return true;
-    default:
-        return false;
-    }
-}
+using Failure = SettingsDatabase::Failure;
 
 std::string Quoted(const std::filesystem::path& path) {
     // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + string.
@@ -67,150 +39,28 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     return aside;
 }
 
+SettingsStore::WriteProblem ProblemOf(Failure kind) {
+    switch (kind) {
+    case Failure::None: return SettingsStore::WriteProblem::None;
+    case Failure::ReadOnly: return SettingsStore::WriteProblem::ReadOnly;
+    case Failure::Full: return SettingsStore::WriteProblem::Full;
+    case Failure::InUse: return SettingsStore::WriteProblem::InUse;
+    default: return SettingsStore::WriteProblem::Failed;
+    }
+}
+
+// A write-ahead log with frames in it holds commits that a lock-free snapshot of the file would miss.
+bool LogHoldsCommits(const std::filesystem::path& file) {
+    struct stat info {};
+    const std::string wal = file.string() + "-wal";
+    return ::lstat(wal.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_size > 0);
+}
+
+const char* const kMemoryNote = "; settings are kept in memory for this run";
+const char* const kRetryNote = "; settings are kept in memory and stored as soon as the file can be written";
+const char* const kNeverNote = "; it is left as it is and nothing is stored in it in this run";
+
 } // namespace
-
-class SettingsStore::Database {
-public:
-    // Open or create file and load its rows into values. On failure returns null with *code set.
-    static std::unique_ptr<Database> Open(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& values,
-                                          std::string& error, int& code) {
-        auto db = std::make_unique<Database>();
-        sqlite3* raw = nullptr;
-        code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db->_connection.reset(raw);
-        if (code != SQLITE_OK) return db->Fail(error, code);
-        sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, 2000);
-        // FULL rather than NORMAL: in WAL mode NORMAL may lose the last commits on a power cut.
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
-            if ((code = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return db->Fail(error, code);
-        if (!db->QuickCheck(error, code)) return nullptr;
-        code = sqlite3_exec(raw,
-                            "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                            "int_value INTEGER, text_value TEXT)",
-                            nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return db->Fail(error, code);
-        if (!db->Prepare(db->_putInt, "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) "
-                                      "VALUES(?1, 0, ?2, NULL)", error, code) ||
-            !db->Prepare(db->_putText, "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) "
-                                       "VALUES(?1, 1, NULL, ?2)", error, code) ||
-            !db->Prepare(db->_delete, "DELETE FROM settings WHERE key = ?1", error, code) ||
-            !db->Prepare(db->_deleteAll, "DELETE FROM settings", error, code))
-            return nullptr;
-        std::map<std::string, Value, std::less<>> loaded;
-        if (!db->Load(loaded, error, code)) return nullptr;
-        values = std::move(loaded);
-        return db;
-    }
-
-    bool PutInt(std::string_view key, int value) {
-        BindKey(_putInt.get(), key);
-        sqlite3_bind_int(_putInt.get(), 2, value);
-        return Run(_putInt.get());
-    }
-
-    bool PutText(std::string_view key, std::string_view text) {
-        BindKey(_putText.get(), key);
-        sqlite3_bind_text64(_putText.get(), 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        return Run(_putText.get());
-    }
-
-    bool Delete(std::string_view key) {
-        BindKey(_delete.get(), key);
-        return Run(_delete.get());
-    }
-
-    bool DeleteAll() { return Run(_deleteAll.get()); }
-
-    std::string LastError() const { return sqlite3_errmsg(_connection.get()); }
-
-private:
-    std::nullptr_t Fail(std::string& error, int code) {
-        error = _connection ? sqlite3_errmsg(_connection.get()) : sqlite3_errstr(code);
-        return nullptr;
-    }
-
-    bool Prepare(Statement& statement, const char* sql, std::string& error, int& code) {
-        sqlite3_stmt* raw = nullptr;
-        code = sqlite3_prepare_v3(_connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        statement.reset(raw);
-        if (code == SQLITE_OK) return true;
-        Fail(error, code);
-        return false;
-    }
-
-    // A damaged page can hide behind a valid header; quick_check reads every page once.
-    bool QuickCheck(std::string& error, int& code) {
-        Statement check;
-        if (!Prepare(check, "PRAGMA quick_check(1)", error, code)) return false;
-        code = sqlite3_step(check.get());
-        if (code != SQLITE_ROW) {
-            Fail(error, code);
-            return false;
-        }
-        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (result && std::string_view(result) == "ok") return true;
-        code = SQLITE_CORRUPT;
-        // The report spans lines ("*** in database main ***\nPage 2: ..."); the log wants one.
-        std::string report = result ? result : "no result";
-        for (char& c : report)
-            if (c == '\n') c = ' ';
-        error = "damaged database: " + report;
-        return false;
-    }
-
-    bool Load(std::map<std::string, Value, std::less<>>& values, std::string& error, int& code) {
-        Statement select;
-        if (!Prepare(select, "SELECT key, kind, int_value, text_value FROM settings", error, code)) return false;
-        int skipped = 0;
-        while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-            sqlite3_stmt* row = select.get();
-            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-            const int kind = sqlite3_column_int(row, 1);
-            if (kind == kKindInt && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
-                const sqlite3_int64 n = sqlite3_column_int64(row, 2);
-                if (n >= INT_MIN && n <= INT_MAX) {
-                    values[std::move(key)] = Value{false, static_cast<int>(n), {}};
-                    continue;
-                }
-            } else if (kind == kKindText && sqlite3_column_type(row, 3) != SQLITE_NULL) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
-                values[std::move(key)] =
-                    Value{true, 0, std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 3)))};
-                continue;
-            }
-            ++skipped;
-        }
-        if (code != SQLITE_DONE) {
-            Fail(error, code);
-            return false;
-        }
-        code = SQLITE_OK;
-        if (skipped > 0)
-            Log::Error("Settings: ignored " + std::to_string(skipped) + " stored values of an unknown form");
-        return true;
-    }
-
-    void BindKey(sqlite3_stmt* statement, std::string_view key) {
-        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-
-    // One statement outside any explicit transaction: SQLite commits it as a transaction of its own.
-    bool Run(sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        return rc == SQLITE_DONE;
-    }
-
-    // Declared first so that it is closed after the statements are finalised.
-    Connection _connection;
-    Statement _putInt;
-    Statement _putText;
-    Statement _delete;
-    Statement _deleteAll;
-};
 
 SettingsStore::SettingsStore(ConstructionTag) {}
 SettingsStore::~SettingsStore() = default;
@@ -221,38 +71,74 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenInDataFolder() { return Open(D
 
 std::shared_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& folder, std::string_view fileName) {
     auto store = InMemory();
-    const char* const memoryNote = "; settings are kept in memory for this run";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (!std::filesystem::is_directory(folder)) {
             Log::Error("Settings: cannot create the folder " + Quoted(folder) + " (" +
-                       (ec ? ec.message() : std::string("a file is in the way")) + ")" + memoryNote);
+                       (ec ? ec.message() : std::string("a file is in the way")) + ")" + kMemoryNote);
+            store->_problem = WriteProblem::ReadOnly;
             return store;
         }
     }
+    store->OpenFile(folder / std::filesystem::path(fileName));
+    return store;
+}
 
-    const std::filesystem::path file = folder / std::filesystem::path(fileName);
-    std::string error;
-    int code = SQLITE_OK;
-    store->_db = Database::Open(file, store->_values, error, code);
-    if (store->_db) {
-        store->_file = file;
-        return store;
+void SettingsStore::OpenFile(const std::filesystem::path& file) {
+    _file = file;
+    struct stat info {};
+    const bool present = ::lstat(file.c_str(), &info) == 0;
+    std::vector<SettingsDatabase::Row> rows;
+    SettingsDatabase::Error error;
+    if (present && !S_ISREG(info.st_mode)) {
+        error = {Failure::Damaged, "not a regular file"};
+    } else {
+        _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, rows, error);
+    }
+    if (_db) {
+        Take(rows);
+        return;
     }
 
-    const bool present = std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
-    if (!present || !FileIsUnusable(code)) {
-        Log::Error("Settings: cannot open " + Quoted(file) + " (" + error + ")" + memoryNote);
-        return store;
+    const std::string head = "Settings file " + Quoted(file) + " could not be opened (" + error.message + ")";
+    if (error.kind == Failure::InUse) {
+        // Another copy of the program is running on this folder: its state is not ours to replace.
+        _fileState = FileState::NotRead;
+        _problem = WriteProblem::InUse;
+        Log::Error(head + ": another running program holds it" + kNeverNote);
+        return;
+    }
+    if (error.kind != Failure::Damaged) {
+        if (!present) {
+            _fileState = FileState::Absent;
+            _problem = ProblemOf(error.kind);
+            Log::Error(head + kRetryNote);
+            return;
+        }
+        // Not damaged, only out of reach for writing: show what it holds and leave it as it is.
+        SettingsDatabase::Error readError{Failure::Other, "its write-ahead log holds changes"};
+        if (!LogHoldsCommits(file) &&
+            SettingsDatabase::Open(file, SettingsDatabase::Mode::Snapshot, rows, readError)) {
+            Take(rows);
+            _problem = ProblemOf(error.kind);
+            Log::Error(head + "; its settings were read" + kRetryNote);
+            return;
+        }
+        _fileState = FileState::NotRead;
+        _problem = WriteProblem::NotLoaded;
+        Log::Error(head + " nor read (" + readError.message + ")" + kNeverNote);
+        return;
     }
 
+    std::error_code ec;
     const std::filesystem::path aside = AsideName(file);
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        Log::Error("Settings file " + Quoted(file) + " could not be opened (" + error + ") nor moved aside (" +
-                   ec.message() + ")" + memoryNote);
-        return store;
+        _fileState = FileState::NotRead;
+        _problem = WriteProblem::NotLoaded;
+        Log::Error(head + " nor moved aside (" + ec.message() + ")" + kNeverNote);
+        return;
     }
     // A write-ahead log left beside the old file must not be replayed into the new one.
     for (const char* sidecar : {"-wal", "-journal"}) {
@@ -261,18 +147,50 @@ std::shared_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     }
     std::filesystem::remove(file.string() + "-shm", ec);
 
-    std::string freshError;
-    store->_db = Database::Open(file, store->_values, freshError, code);
-    if (!store->_db) {
-        store->_values.clear();
-        Log::Error("Settings file " + Quoted(file) + " could not be opened (" + error + "); moved it to " +
-                   Quoted(aside) + ", but no new settings file could be created (" + freshError + ")" + memoryNote);
-        return store;
+    std::vector<SettingsDatabase::Row> fresh;
+    SettingsDatabase::Error freshError;
+    _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, fresh, freshError);
+    if (!_db) {
+        _fileState = FileState::Absent;
+        _problem = ProblemOf(freshError.kind);
+        Log::Error(head + "; moved it to " + Quoted(aside) + ", but no new settings file could be created (" +
+                   freshError.message + ")" + kRetryNote);
+        return;
     }
-    store->_file = file;
-    Log::Error("Settings file " + Quoted(file) + " could not be opened (" + error + "); moved it to " + Quoted(aside) +
-               " and started fresh settings");
-    return store;
+    if (rows.empty()) {
+        Log::Error(head + "; moved it to " + Quoted(aside) + " and started fresh settings");
+        return;
+    }
+    // What could still be read is carried over, damaged values marked as such.
+    const size_t found = rows.size();
+    if (!_db->PutSalvaged(rows)) {
+        Log::Error(head + "; moved it to " + Quoted(aside) + ", started fresh settings and could not carry over its " +
+                   std::to_string(found) + " readable values (" + _db->LastError().message + ")");
+        return;
+    }
+    Log::Error(head + "; moved it to " + Quoted(aside) + " and carried over the " + std::to_string(found) +
+               " values that could still be read");
+    Take(rows);
+}
+
+void SettingsStore::Take(std::vector<SettingsDatabase::Row>& rows) {
+    std::string damaged;
+    for (auto& row : rows) {
+        if (row.damaged) {
+            damaged += (damaged.empty() ? "\"" : ", \"") + row.key + "\" " + row.damage;
+            _damaged[std::move(row.key)] = std::move(row.damage);
+            continue;
+        }
+        _values[std::move(row.key)] = Value{row.isText, row.intValue, std::move(row.text)};
+    }
+    if (!damaged.empty())
+        Log::Error("Settings: stored values in " + Quoted(_file) + " are damaged (" + damaged +
+                   "); they read as missing and are left as they are");
+}
+
+// A key written or deleted is no longer damaged: its damaged row is replaced or gone.
+void SettingsStore::Forget(std::string_view key) {
+    if (const auto it = _damaged.find(key); it != _damaged.end()) _damaged.erase(it);
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -284,7 +202,9 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 void SettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(_mutex);
     _values.insert_or_assign(std::string(key), Value{false, value, {}});
-    if (_db) Persist(_db->PutInt(key, value), key);
+    Forget(key);
+    if (_db && _owed.empty() && !_owesClearAll) Written(_db->PutInt(key, value), key);
+    else Owe(key);
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -296,7 +216,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(_mutex);
     _values.insert_or_assign(std::string(key), Value{true, 0, std::string(value)});
-    if (_db) Persist(_db->PutText(key, value), key);
+    Forget(key);
+    if (_db && _owed.empty() && !_owesClearAll) Written(_db->PutText(key, value), key);
+    else Owe(key);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -307,15 +229,21 @@ bool SettingsStore::HasKey(std::string_view key) const {
 void SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_mutex);
     const auto it = _values.find(key);
-    if (it == _values.end()) return;
-    _values.erase(it);
-    if (_db) Persist(_db->Delete(key), key);
+    const bool damaged = _damaged.find(key) != _damaged.end();
+    if (it == _values.end() && !damaged) return;
+    if (it != _values.end()) _values.erase(it);
+    Forget(key);
+    if (_db && _owed.empty() && !_owesClearAll) Written(_db->Delete(key), key);
+    else Owe(key);
 }
 
 void SettingsStore::DeleteAll() {
     std::lock_guard lock(_mutex);
     _values.clear();
-    if (_db) Persist(_db->DeleteAll(), "all keys");
+    _damaged.clear();
+    _owed.clear();
+    _owesClearAll = true;
+    CatchUp();
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
@@ -326,22 +254,136 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
     return out;
 }
 
-bool SettingsStore::IsPersistent() const { return _db != nullptr; }
+bool SettingsStore::IsDamaged(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    return _damaged.find(key) != _damaged.end();
+}
+
+std::vector<std::string> SettingsStore::DamagedKeys() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> keys;
+    for (const auto& entry : _damaged) keys.push_back(entry.first);
+    return keys;
+}
+
+bool SettingsStore::MoveKey(std::string_view from, std::string_view to) {
+    std::lock_guard lock(_mutex);
+    const bool direct = _db && _owed.empty() && !_owesClearAll;
+    const auto damage = _damaged.find(from);
+    if (damage != _damaged.end()) {
+        // A damaged row exists only in the file, so it moves there or not at all.
+        if (!direct) return false;
+        if (!_db->MoveKey(from, to, nullptr)) {
+            Report(ProblemOf(_db->LastError().kind), _db->LastError().message);
+            return false;
+        }
+        std::string why = std::move(damage->second);
+        _damaged.erase(damage);
+        _values.erase(std::string(to));
+        _damaged.insert_or_assign(std::string(to), std::move(why));
+        return true;
+    }
+    const auto value = _values.find(from);
+    if (value == _values.end()) return false;
+    Value moved = std::move(value->second);
+    _values.erase(value);
+    _values.insert_or_assign(std::string(to), std::move(moved));
+    Forget(to);
+    if (direct) {
+        const Value& held = _values.find(to)->second;
+        const SettingsDatabase::Row row{std::string(to), held.isText, held.intValue, held.text};
+        const bool ok = _db->MoveKey(from, to, &row);
+        if (!ok) _owed.emplace(from);
+        Written(ok, to);
+    } else {
+        _owed.emplace(from);
+        Owe(to);
+    }
+    return true;
+}
+
+bool SettingsStore::IsPersistent() const {
+    std::lock_guard lock(_mutex);
+    return _db != nullptr;
+}
 
 const std::filesystem::path& SettingsStore::FilePath() const { return _file; }
 
-// The value stays in memory either way, so the run goes on consistently; only the first failure of a
-// streak is logged so that a full disk does not flood the log.
-void SettingsStore::Persist(bool ok, std::string_view what) {
+SettingsStore::WriteProblem SettingsStore::Problem() const {
+    std::lock_guard lock(_mutex);
+    return _problem;
+}
+
+// The value stays in memory either way, so the run goes on consistently; the file is owed the key.
+void SettingsStore::Written(bool ok, std::string_view key) {
     if (ok) {
-        if (_writesFailing) Log::Info("Settings: writes to " + Quoted(_file) + " work again");
-        _writesFailing = false;
+        Report(WriteProblem::None, {});
         return;
     }
-    if (!_writesFailing)
-        Log::Error("Settings: could not store \"" + std::string(what) + "\" in " + Quoted(_file) + " (" +
-                   _db->LastError() + "); changes from now on may be lost at exit");
-    _writesFailing = true;
+    _owed.emplace(key);
+    Report(ProblemOf(_db->LastError().kind), _db->LastError().message);
+}
+
+void SettingsStore::Owe(std::string_view key) {
+    _owed.emplace(key);
+    CatchUp();
+}
+
+// Stores everything the file has missed, reconnecting first when there is no writable connection.
+bool SettingsStore::CatchUp() {
+    if (_fileState == FileState::NotRead || _file.empty()) return false;
+    if (!_db && !Reconnect()) return false;
+    std::vector<std::string> deleted;
+    std::vector<SettingsDatabase::Row> rows;
+    for (const std::string& key : _owed) {
+        if (_damaged.find(key) != _damaged.end()) continue;
+        const auto it = _values.find(key);
+        if (it == _values.end()) deleted.push_back(key);
+        else rows.push_back({key, it->second.isText, it->second.intValue, it->second.text});
+    }
+    if (!_db->CatchUp(_owesClearAll, deleted, rows)) {
+        Report(ProblemOf(_db->LastError().kind), _db->LastError().message);
+        return false;
+    }
+    _owed.clear();
+    _owesClearAll = false;
+    Report(WriteProblem::None, {});
+    return true;
+}
+
+bool SettingsStore::Reconnect() {
+    if (_fileState == FileState::Absent) {
+        // Made only where nothing is: a file that turned up meanwhile holds a state this run never read.
+        const int fd = ::open(_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const bool turnedUp = errno == EEXIST;
+            const WriteProblem problem = turnedUp ? WriteProblem::NotLoaded
+                                         : errno == ENOSPC || errno == EDQUOT ? WriteProblem::Full
+                                                                              : WriteProblem::ReadOnly;
+            if (turnedUp) _fileState = FileState::NotRead;
+            Report(problem, turnedUp ? "the file was made by someone else meanwhile" : std::strerror(errno));
+            return false;
+        }
+        ::close(fd);
+        _fileState = FileState::Read;
+    }
+    std::vector<SettingsDatabase::Row> ignored;
+    SettingsDatabase::Error error;
+    _db = SettingsDatabase::Open(_file, SettingsDatabase::Mode::ReadWrite, ignored, error);
+    if (!_db) Report(ProblemOf(error.kind), error.message);
+    return _db != nullptr;
+}
+
+// Only a change of state is logged, so that a full disk does not flood the log.
+void SettingsStore::Report(WriteProblem problem, const std::string& why) {
+    if (problem == _problem) return;
+    _problem = problem;
+    if (problem == WriteProblem::None) {
+        Log::Info("Settings: writes to " + Quoted(_file) + " work again");
+        return;
+    }
+    Log::Error("Settings: could not store changes in " + Quoted(_file) + " (" + why +
+               "); they are kept in memory and stored as soon as the file can be written");
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/data/DataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/ClassState.h"
 #include "engine/core/Log.h"
@@ -10,12 +11,19 @@
 #include "game/data/ConstantsManager.h"
 #include "game/data/CurrentLanguageField.h"
 #include "game/data/GameDataJson.h"
+#include "game/data/SaveStatus.h"
+#include "game/data/SavedGame.h"
 #include "game/shell/KeepAlive.h"
 
 namespace {
 constexpr const char* kShippedDataSet = "Data/GameData";
 // The alphabet build stops between categories once it holds more letters than this.
 constexpr size_t kAlphabetStopAfter = 25;
+
+// Coins stop at the ends of an int instead of wrapping round to the other sign.
+int Saturated(long long coins) {
+    return static_cast<int>(std::clamp<long long>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 } // namespace
 
 std::shared_ptr<GameData> DataManager::SharedGameData() {
@@ -65,21 +73,17 @@ void DataManager::OnApplicationQuit() {
     if (_kept && !GameData->CurrentPlayer->Debug_Mode) SaveGameState();
 }
 
-void DataManager::LoadGameState() {
-    const std::string text = engine::PlayerPrefs::GetString(ConstantsManager::PP_GAME_DATA);
-    if (text.empty()) return;
-    std::string error;
-    if (GameDataJson::FromJson(text, *GameData, &error)) return;
-    // Keep the player's text before any save can overwrite it; play goes on with the state in memory.
-    engine::PlayerPrefs::SetString(UNREADABLE_GAME_DATA_KEY, text);
-    engine::Log::Error("The saved game cannot be read (" + error + "); it is kept under \"" +
-                       UNREADABLE_GAME_DATA_KEY + "\" and the game starts from the shipped content");
-}
+void DataManager::LoadGameState() { SavedGame::Load(*GameData); }
 
 void DataManager::SaveGameState() {
     const std::string text = GameDataJson::ToJson(*GameData);
-    if (text.empty()) {
-        engine::Log::Error("The game state could not be written; the previous save is kept");
+    // A text over the bound would not read back: the previous save is worth more than it.
+    const bool writable = !text.empty() && text.size() <= GameDataJson::kMaxTextBytes;
+    SaveStatus::NoteStateWritten(writable);
+    if (!writable) {
+        engine::Log::Error(text.empty() ? std::string("The game state could not be written; the previous save is kept")
+                                        : "The game state is " + std::to_string(text.size()) +
+                                              " bytes long, over the bound of a saved text; the previous save is kept");
         return;
     }
     engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, text);
@@ -88,12 +92,14 @@ void DataManager::SaveGameState() {
 bool DataManager::BuyForCoins(int price) {
     auto& player = *GameData->CurrentPlayer;
     if (player.Coins < price) return false;
-    player.Coins -= price;
+    // A price below zero (from a tampered save) gives coins; the balance stays within an int all the same.
+    player.Coins = Saturated(static_cast<long long>(player.Coins) - price);
     return true;
 }
 
 void DataManager::AddPrize(int prize) {
-    GameData->CurrentPlayer->Coins += prize;
+    int& coins = GameData->CurrentPlayer->Coins;
+    coins = Saturated(static_cast<long long>(coins) + prize);
     if (!GameData->CurrentPlayer->Debug_Mode) SaveGameState();
 }
 

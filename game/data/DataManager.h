@@ -26,7 +26,7 @@ public:
 
     // The run's one state record, read from the shipped data set the first time it is asked for.
     static std::shared_ptr<::GameData> SharedGameData();
-    // The stored-settings key that keeps a saved text the loader could not read.
+    // The stored-settings key that keeps the first saved text the loader could not read (SavedGame).
     static constexpr const char* UNREADABLE_GAME_DATA_KEY = "GameData.unreadable";
 
     void SaveGameState();

@@ -202,6 +202,9 @@ private:
 struct ReadFailure {
     bool failed = false;
     std::string field;
+    // What is wrong there, when it is not a value of the wrong type or range.
+    std::string bound;
+    std::size_t records = 0;
 };
 
 // Reads one JSON object into a record through the record's field list. Only staged records are written to.
@@ -266,6 +269,11 @@ private:
         return true;
     }
 
+    bool Bound(const char* what, std::size_t limit) {
+        _failure.bound = std::string(what) + " " + std::to_string(limit);
+        return false;
+    }
+
     // Notes the list index of a failing element in the failure's path.
     bool Fail(rapidjson::SizeType index) {
         const std::string at = "[" + std::to_string(index) + "]";
@@ -294,9 +302,11 @@ private:
             field = static_cast<T>(value.GetInt());
         } else if constexpr (std::is_same_v<T, std::u16string>) {
             if (!value.IsString()) return false;
+            if (value.GetStringLength() > GameDataJson::kMaxFieldBytes) return Bound("a text of more bytes than", GameDataJson::kMaxFieldBytes);
             field = engine::Utf8To16(std::string_view(value.GetString(), value.GetStringLength()));
         } else if constexpr (std::is_same_v<T, CharList>) {
             if (!value.IsArray()) return false;
+            if (value.Size() > GameDataJson::kMaxListCount) return Bound("a list of more entries than", GameDataJson::kMaxListCount);
             std::vector<char16_t> letters(value.Size());
             for (rapidjson::SizeType i = 0; i < value.Size(); ++i)
                 if (!ReadChar(value[i], letters[i])) return Fail(i);
@@ -304,6 +314,9 @@ private:
         } else if constexpr (IsRecordList<T>::value) {
             using R = typename IsRecordList<T>::Record;
             if (!value.IsArray()) return false;
+            if (value.Size() > GameDataJson::kMaxListCount) return Bound("a list of more entries than", GameDataJson::kMaxListCount);
+            _failure.records += value.Size();
+            if (_failure.records > GameDataJson::kMaxRecords) return Bound("more records in all than", GameDataJson::kMaxRecords);
             T records;
             records.reserve(value.Size());
             for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
@@ -383,6 +396,9 @@ bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* 
         return false;
     };
     try {
+        if (text.size() > kMaxTextBytes)
+            return refuse("the saved text is " + std::to_string(text.size()) + " bytes long, over the bound of " +
+                          std::to_string(kMaxTextBytes));
         rapidjson::Document doc;
         if (!engine::ParseJson(text, doc))
             return refuse("the saved text is not readable JSON: " + engine::LastJsonError());
@@ -390,7 +406,8 @@ bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* 
         GameData staged = data;
         ReadFailure failure;
         if (!JsonIn::ReadRecord(doc, staged, failure))
-            return refuse("the saved text holds a value of the wrong type or range at \"" + failure.field + "\"");
+            return refuse("the saved text holds " + (failure.bound.empty() ? std::string("a value of the wrong type or range") : failure.bound) +
+                          " at \"" + failure.field + "\"");
         Commit commit;
         GameData::Fields(commit, data, staged);
         if (error) error->clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/data/GameData.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,14 @@
 // level. Chars are numbers; texts are UTF-8 strings; LanguageId and the enumerations are their numbers.
 class GameDataJson {
 public:
+    // Bounds on what a saved text may hold, far above the shipped content (about 400 KB, 1001 levels of
+    // five words) and far below what would exhaust memory. A text over any of them is unreadable.
+    static constexpr std::size_t kMaxTextBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxFieldBytes = 64 * 1024;
+    static constexpr std::size_t kMaxListCount = 100000;
+    // Records in all, nested ones included.
+    static constexpr std::size_t kMaxRecords = 500000;
+
     // The whole state as JSON text. A lone surrogate in a text is written as U+FFFD (JSON cannot carry it);
     // a float that is not finite is written as null; an Alphabet not yet built is written as []. An empty
     // text means the state could not be written (out of memory, logged): do not store it.
@@ -18,7 +27,8 @@ public:
     // the list with new records, each built from its object (missing fields get the record's defaults);
     // CurrentLanguage and CurrentPlayer keep their objects and take the fields the text holds.
     // All or nothing: the whole text is checked first, and when any part of it cannot be read (not JSON,
-    // invalid UTF-8, a value of the wrong type or out of range anywhere) nothing changes and the result is
+    // invalid UTF-8, a value of the wrong type or out of range anywhere, anything over a bound above) nothing
+    // changes and the result is
     // false. The reason goes to *error when the caller gives one, else to the log as one error line.
     // Never throws.
     static bool FromJson(std::string_view text, GameData& data, std::string* error = nullptr);

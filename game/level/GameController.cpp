@@ -1,6 +1,7 @@
 #include "game/level/GameController.h"
 
 #include <algorithm>
+#include <limits>
 #include <unicode/uchar.h>
 
 #include "engine/core/Engine.h"
@@ -221,8 +222,9 @@ void GameController::ShowLevelPicture() {
 void GameController::ShowPackPicture(const std::u16string& packName, int index) {
     const std::string name = engine::Utf16To8(packName);
     const std::string relative = name + "/" + name + "_" + std::to_string(index) + ".jpg";
-    const auto file = engine::DataFolder::Join(relative);
-    const auto bytes = file ? engine::FileIo::ReadBytes(*file) : std::nullopt;
+    // Read without following links, so a link planted in the data folder cannot lead out of it, and
+    // never from a FIFO or device, which could block the level's start.
+    const auto bytes = engine::FileIo::ReadBytesInFolder(engine::DataFolder::Path(), relative);
     if (!bytes) {
         engine::Log::Error("The picture \"" + relative + "\" of " + LevelDescription() + " is missing");
         return;
@@ -332,7 +334,8 @@ void GameController::UpdatePlayerCoins() {
 
 void GameController::ClickOnNextLevel() {
     if (_leaving || !_curPlayer) return;
-    ++_curPlayer->showInterstitial;
+    // Stops at the largest int (a tampered save) instead of overflowing.
+    if (_curPlayer->showInterstitial < std::numeric_limits<int>::max()) ++_curPlayer->showInterstitial;
     Interstitial_Cntrl* adverts = Interstitial_Cntrl::instance.get();
     if (_curPlayer->showInterstitial % 9 == 0) {
         if (adverts) adverts->ShowInterstitialVideo();

@@ -1,6 +1,7 @@
 #include "game/localization/CSVReader.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -111,17 +112,22 @@ size_t LineOf(std::u16string_view text, size_t offset) {
 
 } // namespace
 
-CSVReader::Grid::Grid(size_t columns, size_t rows) : _columns(columns), _rows(rows), _cells(columns * rows) {}
+CSVReader::Grid::Grid(size_t columns, size_t rows) : _columns(columns), _rows(rows), _cells(rows) {}
 
 const std::u16string& CSVReader::Grid::At(size_t column, size_t row) const {
     static const std::u16string kEmpty;
-    if (column >= _columns || row >= _rows) return kEmpty;
-    return _cells[column * _rows + row];
+    if (column >= _columns || row >= _rows || column >= _cells[row].size()) return kEmpty;
+    return _cells[row][column];
 }
 
 void CSVReader::Grid::Set(size_t column, size_t row, std::u16string text) {
     if (column >= _columns || row >= _rows) return;
-    _cells[column * _rows + row] = std::move(text);
+    std::vector<std::u16string>& line = _cells[row];
+    if (column >= line.size()) {
+        if (text.empty()) return;
+        line.resize(column + 1);
+    }
+    line[column] = std::move(text);
 }
 
 std::vector<std::u16string> CSVReader::SplitCsvLine(std::u16string_view line) {
@@ -131,6 +137,16 @@ std::vector<std::u16string> CSVReader::SplitCsvLine(std::u16string_view line) {
 }
 
 CSVReader::Grid CSVReader::SplitCsvGrid(std::u16string_view csvText, std::string_view source) {
+    try {
+        return SplitGrid(csvText, source);
+    } catch (const std::bad_alloc&) {
+        engine::Log::Error(std::string(source) + ": the table is too large to be read (" +
+                           std::to_string(csvText.size()) + " characters); it is read as empty");
+        return Grid();
+    }
+}
+
+CSVReader::Grid CSVReader::SplitGrid(std::u16string_view csvText, std::string_view source) {
     std::vector<std::u16string_view> lines;
     for (size_t start = 0;;) {
         const size_t lf = csvText.find(u'\n', start);
@@ -184,7 +200,14 @@ CSVReader::Grid CSVReader::SplitCsvGridUtf8(std::string_view csvUtf8, std::strin
         csvUtf8.remove_prefix(kByteOrderMark.size());
         engine::Log::Info(std::string(source) + ": skipped the UTF-8 byte-order mark");
     }
-    const std::u16string text = engine::Utf8To16(csvUtf8);
+    std::u16string text;
+    try {
+        text = engine::Utf8To16(csvUtf8);
+    } catch (const std::bad_alloc&) {
+        engine::Log::Error(std::string(source) + ": the table is too large to be read (" +
+                           std::to_string(csvUtf8.size()) + " bytes); it is read as empty");
+        return Grid();
+    }
     if (text.empty() && !csvUtf8.empty()) {
         engine::Log::Error(std::string(source) + ": the text could not be converted from UTF-8");
         return SplitCsvGrid(text, source);

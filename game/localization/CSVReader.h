@@ -11,6 +11,7 @@
 class CSVReader {
 public:
     // A rectangular table of cells addressed [column, row]; a cell no line filled is an empty text.
+    // Only filled cells take memory, so a grid costs in proportion to its text, whatever its width.
     class Grid {
     public:
         Grid() = default;
@@ -25,14 +26,16 @@ public:
     private:
         size_t _columns = 0;
         size_t _rows = 0;
-        std::vector<std::u16string> _cells = {};
+        // Row by row, each as long as its last filled cell.
+        std::vector<std::vector<std::u16string>> _cells = {};
     };
 
     // Lines are cut at every line feed. Columns: the most cells of any line after the first.
     // Rows: the number of lines plus one, so the last row is always empty. Every doubled quote in a
     // stored cell becomes a single quote. Damage (an unterminated quote, a carriage return inside a
     // line, a header wider than the rows) costs only the damaged cells and gives one log line per
-    // kind, naming `source`.
+    // kind, naming `source`. Memory grows with the text only; a text that cannot be held gives an
+    // empty grid and an error line, never an abort.
     static Grid SplitCsvGrid(std::u16string_view csvText, std::string_view source = "CSV text");
 
     // The same from UTF-8 bytes as they come from a file: a leading byte-order mark is skipped and
@@ -48,5 +51,8 @@ public:
     //  - anything else runs up to the next comma, carriage return or line feed, quotes included.
     // A comma right after a quoted or plain cell belongs to it. The end of the line gives no cell.
     static std::vector<std::u16string> SplitCsvLine(std::u16string_view line);
+
+private:
+    static Grid SplitGrid(std::u16string_view csvText, std::string_view source);
 };
 

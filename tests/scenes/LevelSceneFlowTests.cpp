@@ -1,5 +1,6 @@
 // Choosing the level, leaving it, the interstitial counter and the level scene's faults.
 #include <fstream>
+#include <limits>
 
 #include "engine/platform/Bitmap.h"
 #include "engine/platform/DataFolder.h"
@@ -52,6 +53,15 @@ TEST_F(LevelSceneTest, EveryThirdNextLevelShowsAnInterstitialAndEveryNinthAVideo
         ASSERT_NE(Game(), nullptr);
         EXPECT_EQ(Game()->GetWinWord(), u"Apple");  // nothing was completed
     }
+}
+
+// A tampered save at the largest int: the count stays there instead of wrapping to a negative number.
+TEST_F(LevelSceneTest, TheNextLevelCountStopsAtTheLargestInt) {
+    Player().showInterstitial = std::numeric_limits<int>::max();
+    Play(kFood);
+    Game()->ClickOnNextLevel();
+    runner.Frames(2);
+    EXPECT_EQ(Player().showInterstitial, std::numeric_limits<int>::max());
 }
 
 TEST_F(LevelSceneTest, LevelsArePlayedInListOrder) {

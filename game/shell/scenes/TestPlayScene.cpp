@@ -23,6 +23,7 @@
 #include "game/shell/ui/LetterPool.h"
 #include "game/shell/ui/NextLevelButton.h"
 #include "game/shell/ui/PictureArea.h"
+#include "game/shell/ui/SaveNoticePanel.h"
 #include "game/shell/ui/TopBar.h"
 #include "game/shell/ui/Widgets.h"
 
@@ -81,4 +82,5 @@ void BuildTestPlayScene() {
     next->gameObject()->AddComponent<ButtonNextLevel>()->GameController = game;
 
     BuildLevelPopups(canvas->transform(), game, rewarded);
+    BuildSaveNotice(canvas->transform());
 }

@@ -2,8 +2,13 @@
 // Small helpers shared by the platform tests: a temporary folder and a scoped environment variable.
 #include "engine/core/Log.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -69,5 +74,33 @@ private:
     const char* _name = nullptr;
     std::optional<std::string> _old;
 };
+
+// Runs body where file permissions hold. Root ignores them, so as root body runs in a child process
+// that has become the unprivileged user "nobody", owning folder; the child's failures are printed there
+// and fail the test here. Skips the test when no such user can be become.
+inline void RunWherePermissionsHold(const std::filesystem::path& folder, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    constexpr int kCannotDrop = 77;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "cannot hand the folder to nobody";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kCannotDrop);
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child did not exit normally";
+    if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot become the user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child reported failures (printed above)";
+}
 
 } // namespace engine::test

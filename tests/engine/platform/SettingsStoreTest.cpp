@@ -1,6 +1,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/SettingsDatabase.h"
 #include "PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,149 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesLastCommittedValue) {
         EXPECT_TRUE(save == CommittedText(last) || save == CommittedText(last + 1))
             << "save starts " << save.substr(0, 8) << ", last reported " << last;
         start = last + 2;
+    }
+}
+
+// A second store on the same file, as a second running copy of the game would open, neither reads,
+// moves nor writes it, and the first goes on storing.
+TEST_F(SettingsStoreTest, SecondStoreOnTheSameFolderLeavesTheFirstOnesFileAlone) {
+    auto first = SettingsStore::Open(dir.path());
+    first->SetString("GameData", "the first copy's progress");
+    Log::Clear();
+
+    auto second = SettingsStore::Open(dir.path());
+    EXPECT_EQ(second->Problem(), SettingsStore::WriteProblem::InUse);
+    EXPECT_FALSE(second->IsPersistent());
+    EXPECT_TRUE(second->Entries().empty());
+    ASSERT_EQ(Log::ErrorLines().size(), 1u);
+    EXPECT_NE(Log::ErrorLines()[0].find("another running program"), std::string::npos) << Log::ErrorLines()[0];
+    second->SetString("GameData", "a new game");
+    first->SetInt("SoundOn", 1);
+    EXPECT_EQ(first->Problem(), SettingsStore::WriteProblem::None);
+    first.reset();
+    // Even once the file is free, the second store has not read it and must not replace it.
+    second->SetString("GameData", "a new game, later");
+    EXPECT_EQ(second->Problem(), SettingsStore::WriteProblem::InUse);
+    second.reset();
+
+    EXPECT_TRUE(AsideFiles().empty());
+    // Exclusive locking keeps the log index in memory: there is no shared-memory file to map.
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.db-shm"));
+    auto reopened = SettingsStore::Open(dir.path());
+    EXPECT_EQ(reopened->GetString("GameData"), "the first copy's progress");
+    EXPECT_EQ(reopened->GetInt("SoundOn"), 1);
+}
+
+TEST_F(SettingsStoreTest, NoSharedMemoryFileWhileOpen) {
+    auto store = SettingsStore::Open(dir.path());
+    store->SetString("GameData", std::string(100000, 'x'));
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.db-wal"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.db-shm"));
+}
+
+// Storage that refuses writes or reads is never mistaken for a damaged file: nothing is moved aside, what
+// can be read is shown, and what could not be stored is stored once the storage allows it again.
+TEST_F(SettingsStoreTest, AccessErrorsAreNotCorruption) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* name;
+        bool fileFirst;        // a settings file with values exists before the store opens
+        const char* locked;    // "file" or "folder": what loses its permissions
+        perms lockedPerms;
+        SettingsStore::WriteProblem problem;
+        bool valuesShown;
+        bool storedAfterwards;  // writes reach the file once the permissions are back
+    };
+    const std::vector<Case> cases = {
+        {"read-only file", true, "file", perms::owner_read, SettingsStore::WriteProblem::ReadOnly, true, true},
+        {"read-only folder", true, "folder", perms::owner_read | perms::owner_exec,
+         SettingsStore::WriteProblem::ReadOnly, true, true},
+        {"unreadable file", true, "file", perms::none, SettingsStore::WriteProblem::NotLoaded, false, false},
+        {"no file in a read-only folder", false, "folder", perms::owner_read | perms::owner_exec,
+         SettingsStore::WriteProblem::ReadOnly, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        test::RunWherePermissionsHold(folder.path(), [&] {
+            const std::filesystem::path file = folder / "settings.db";
+            if (c.fileFirst) {
+                auto store = SettingsStore::Open(folder.path());
+                store->SetString("GameData", "progress");
+                store->SetInt("Coins", 5);
+            }
+            const std::string before = c.fileFirst ? test::ReadFile(file) : "";
+            const std::filesystem::path locked = std::string(c.locked) == "file" ? file : folder.path();
+            const perms normal = std::filesystem::status(locked).permissions();
+            std::filesystem::permissions(locked, c.lockedPerms);
+            Log::Clear();
+
+            auto store = SettingsStore::Open(folder.path());
+            EXPECT_EQ(store->Problem(), c.problem);
+            EXPECT_EQ(store->GetString("GameData"), c.valuesShown ? "progress" : "");
+            EXPECT_EQ(Log::ErrorLines().size(), 1u);
+            store->SetString("GameData", "more progress");
+            store->DeleteKey("Coins");
+            store->SetInt("SoundOn", -1);
+            EXPECT_EQ(store->GetString("GameData"), "more progress");
+            EXPECT_EQ(store->Problem(), c.problem);
+            EXPECT_EQ(Log::ErrorLines().size(), 1u);  // one line for the whole streak
+
+            std::filesystem::permissions(locked, normal);
+            store->SetInt("Music", 1);
+            EXPECT_EQ(store->Problem(), c.storedAfterwards ? SettingsStore::WriteProblem::None : c.problem);
+            store.reset();
+
+            std::vector<std::filesystem::path> aside;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                if (entry.path().filename().string().find(".corrupt-") != std::string::npos) aside.push_back(entry.path());
+            EXPECT_TRUE(aside.empty());
+            if (!c.storedAfterwards) {
+                EXPECT_EQ(test::ReadFile(file), before);
+                return;
+            }
+            auto reopened = SettingsStore::Open(folder.path());
+            EXPECT_EQ(reopened->GetString("GameData"), "more progress");
+            EXPECT_FALSE(reopened->HasKey("Coins"));
+            EXPECT_EQ(reopened->GetInt("SoundOn"), -1);
+            EXPECT_EQ(reopened->GetInt("Music"), 1);
+        });
+    }
+}
+
+// A failing write (full disk, storage turned read-only, an I/O error) keeps the run's values in memory and
+// names its cause; the next write that goes through stores everything that was missed, deletions included.
+TEST_F(SettingsStoreTest, FailedWritesAreCaughtUpWhenWritingWorksAgain) {
+    struct Case {
+        SettingsDatabase::Failure fault;
+        SettingsStore::WriteProblem problem;
+    };
+    for (const Case c : {Case{SettingsDatabase::Failure::Full, SettingsStore::WriteProblem::Full},
+                         Case{SettingsDatabase::Failure::ReadOnly, SettingsStore::WriteProblem::ReadOnly},
+                         Case{SettingsDatabase::Failure::Other, SettingsStore::WriteProblem::Failed}}) {
+        SCOPED_TRACE(static_cast<int>(c.problem));
+        TempDir folder;
+        {
+            auto store = SettingsStore::Open(folder.path());
+            store->SetString("GameData", "level 1");
+            store->SetInt("Gone", 1);
+            Log::Clear();
+            SettingsDatabase::InjectWriteFailureForTesting(c.fault);
+            store->SetString("GameData", "level 2");
+            store->DeleteKey("Gone");
+            store->DeleteAll();
+            store->SetString("GameData", "level 3");
+            EXPECT_EQ(store->Problem(), c.problem);
+            EXPECT_EQ(store->GetString("GameData"), "level 3");
+            EXPECT_EQ(Log::ErrorLines().size(), 1u);
+            SettingsDatabase::InjectWriteFailureForTesting(SettingsDatabase::Failure::None);
+            store->SetInt("SoundOn", 1);
+            EXPECT_EQ(store->Problem(), SettingsStore::WriteProblem::None);
+        }
+        auto reopened = SettingsStore::Open(folder.path());
+        EXPECT_EQ(reopened->GetString("GameData"), "level 3");
+        EXPECT_FALSE(reopened->HasKey("Gone"));
+        EXPECT_EQ(reopened->GetInt("SoundOn"), 1);
     }
 }
 

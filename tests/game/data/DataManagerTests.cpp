@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,24 @@ TEST_F(DataManagerTest, CoinsAtTheBalanceBoundary) {
         EXPECT_EQ(data->CurrentPlayer->Coins, c.left);
     }
     EXPECT_FALSE(PlayerPrefs::HasKey(ConstantsManager::PP_GAME_DATA));  // spending does not save
+}
+
+// Coins stop at the ends of an int, whatever a tampered save holds.
+TEST_F(DataManagerTest, CoinsSaturateInsteadOfOverflowing) {
+    DataManager* dm = Start();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int coins, prize, after;
+    };
+    for (const Case c : {Case{kMax, 10, kMax}, Case{kMax - 5, 10, kMax}, Case{kMin, -1, kMin}, Case{5, 10, 15}}) {
+        data->CurrentPlayer->Coins = c.coins;
+        dm->AddPrize(c.prize);
+        EXPECT_EQ(data->CurrentPlayer->Coins, c.after) << c.coins << " + " << c.prize;
+    }
+    data->CurrentPlayer->Coins = kMax;
+    EXPECT_TRUE(dm->BuyForCoins(-10));  // a negative price from a tampered category
+    EXPECT_EQ(data->CurrentPlayer->Coins, kMax);
 }
 
 TEST_F(DataManagerTest, AddPrizeSavesUnlessInDebugMode) {

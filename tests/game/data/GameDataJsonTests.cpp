@@ -508,3 +508,51 @@ TEST_F(UnreadableTextTest, RandomDamageNeverCrashesAndIsAllOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Repeated(const std::string& item, std::size_t count) {
+    std::string out;
+    out.reserve(item.size() * count + count);
+    for (std::size_t i = 0; i < count; ++i) out += (i ? "," : "") + item;
+    return out;
+}
+
+// A hostile or damaged text is refused before it can take memory out of proportion to the game's.
+TEST_F(UnreadableTextTest, TextsOverABoundAreUnreadable) {
+    const std::string word(GameDataJson::kMaxFieldBytes + 1, 'w');
+    const std::string points = "[" + Repeated("{}", GameDataJson::kMaxListCount + 1) + "]";
+    const std::string levels = "[" + Repeated("{}", GameDataJson::kMaxListCount) + "]";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a text over the size bound",
+         "{\"Languages\":[{\"EnglishFullName\":\"" + std::string(GameDataJson::kMaxTextBytes, ' ') + "\"}]}",
+         "over the bound"},
+        {"a word over the field bound",
+         "{\"AllCategories\":[{\"Levels\":[{\"TranslatableFields\":[{\"Word\":\"" + word + "\"}]}]}]}",
+         "a text of more bytes than"},
+        {"a list over the count bound", "{\"AllCategories\":[{\"Levels\":[{\"Points\":" + points + "}]}]}",
+         "a list of more entries than"},
+        {"too many records in all",
+         "{\"AllCategories\":[" + Repeated("{\"Levels\":" + levels + "}", 6) + "]}", "more records in all than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData data = SampleState();
+        const Snapshot before(data);
+        std::string error;
+        EXPECT_FALSE(GameDataJson::FromJson(c.text, data, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        before.ExpectUnchanged(data, c.name);
+    }
+    // At the bound itself a list still reads.
+    GameData data;
+    ASSERT_TRUE(GameDataJson::FromJson("{\"AllCategories\":[{\"Levels\":" + levels + "}]}", data));
+    EXPECT_EQ(data.AllCategories[0]->Levels.size(), GameDataJson::kMaxListCount);
+}
+
+} // namespace

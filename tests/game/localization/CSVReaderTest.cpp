@@ -258,3 +258,26 @@ TEST_F(CSVReaderDamage, ReplacementCharacterWrittenInTheTextIsNotDamage) {
 }
 
 } // namespace
+
+namespace {
+
+// A wide, long table of nothing once asked for a grid of width times height cells (0.6 GB for these 8 KB,
+// 14 GB for 40 KB); only filled cells take memory now, so both read at once and keep what they hold.
+TEST(CSVReaderBoundsTest, ATableOfEmptyCellsCostsWhatItsTextCosts) {
+    for (const std::size_t width : {4000u, 20000u}) {
+        SCOPED_TRACE(width);
+        std::u16string text = u"Key,English\n";
+        text += std::u16string(width, u',') + u"x\n";
+        text += std::u16string(width, u'\n');
+        text += u"last,row";
+        const CSVReader::Grid grid = CSVReader::SplitCsvGrid(text, "wide table");
+        EXPECT_EQ(grid.Columns(), width + 1);
+        EXPECT_EQ(grid.Rows(), width + 4);
+        EXPECT_EQ(grid.At(width, 1), u"x");
+        EXPECT_EQ(grid.At(0, width + 2), u"last");
+        EXPECT_EQ(grid.At(1, width + 2), u"row");
+        EXPECT_EQ(grid.At(width / 2, width / 2), u"");
+    }
+}
+
+} // namespace
