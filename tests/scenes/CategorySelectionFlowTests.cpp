@@ -2,6 +2,8 @@
 // the next-level button after a category's last level.
 #include "tests/scenes/CategorySelectionSceneFixture.h"
 
+#include "engine/platform/SettingsDatabase.h"
+
 using namespace hub_scene_test;
 
 namespace {
@@ -61,4 +63,18 @@ TEST_F(CategorySelectionSceneTest, TheNextLevelButtonAfterACategorysLastLevelLea
     EXPECT_TRUE(Active(OpenedTile(2)));
     EXPECT_TRUE(DataManager::SharedGameData()->AllCategories[2]->Levels.back()->IsCompleted);
     EXPECT_TRUE(engine::Log::ErrorLines().empty()) << engine::Log::ErrorLines().front();
+}
+
+// A save that fails in the hub (a paid-for tap, a language change) is told on the hub too.
+TEST_F(CategorySelectionSceneTest, TheHubShowsTheNoticeWhenProgressCannotBeSaved) {
+    Enter();
+    EXPECT_FALSE(Active("Canvas/SaveNotice/Panel"));
+    engine::SettingsDatabase::InjectWriteFailureForTesting(engine::SettingsDatabase::Failure::Full);
+    DataManager::I()->SaveGameState();
+    runner.Frames(1);
+    EXPECT_TRUE(Active("Canvas/SaveNotice/Panel"));
+    engine::SettingsDatabase::InjectWriteFailureForTesting(engine::SettingsDatabase::Failure::None);
+    DataManager::I()->SaveGameState();
+    runner.Frames(1);
+    EXPECT_FALSE(Active("Canvas/SaveNotice/Panel"));
 }

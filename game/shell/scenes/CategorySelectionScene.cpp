@@ -33,6 +33,7 @@
 #include "game/shell/ui/HubTopBar.h"
 #include "game/shell/ui/InitialScreen.h"
 #include "game/shell/ui/NamedIcon.h"
+#include "game/shell/ui/SaveNoticePanel.h"
 #include "game/shell/ui/Widgets.h"
 #include "game/tutorial/CursorCntrl.h"
 
@@ -295,6 +296,9 @@ void BuildCategorySelectionScene() {
     InitialScreenOptions initial;
     initial.logo = engine::Sprite::Load("Images/Logo/LogoLocal_0");
     const InitialScreenParts initialScreen = BuildInitialScreen(canvas->transform(), initial);
+
+    // Over everything: the player must see when progress is not being saved.
+    BuildSaveNotice(canvas->transform());
 
     WireCategorySelection(controller, screen, initialScreen, rewarded);
 }
