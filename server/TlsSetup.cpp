@@ -1,6 +1,7 @@
 #include "server/TlsSetup.h"
 
 #include <openssl/err.h>
+#include <openssl/x509.h>
 
 namespace {
 
@@ -27,8 +28,11 @@ bool TlsSetup::Configure(SSL_CTX& context, const std::filesystem::path& cert, co
         return Fail(error, "cannot read the certificate " + cert.string());
     // An encrypted key would otherwise ask for its pass phrase on the terminal.
     SSL_CTX_set_default_passwd_cb(&context, [](char*, int, int, void*) { return 0; });
-    if (SSL_CTX_use_PrivateKey_file(&context, key.c_str(), SSL_FILETYPE_PEM) != 1)
+    if (SSL_CTX_use_PrivateKey_file(&context, key.c_str(), SSL_FILETYPE_PEM) != 1) {
+        if (ERR_GET_REASON(ERR_peek_last_error()) == X509_R_KEY_VALUES_MISMATCH)
+            return Fail(error, "the key " + key.string() + " does not belong to the certificate " + cert.string());
         return Fail(error, "cannot read the key " + key.string());
+    }
     if (SSL_CTX_check_private_key(&context) != 1)
         return Fail(error, "the key " + key.string() + " does not belong to the certificate " + cert.string());
     return true;
