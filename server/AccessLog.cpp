@@ -9,6 +9,7 @@ constexpr std::size_t kMaxShown = 256;
 
 std::string Printable(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    if (text.empty()) return "-";
     std::string out;
     for (std::size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -27,15 +28,15 @@ std::string Printable(std::string_view text) {
 } // namespace
 
 std::string AccessLog::Entry(std::string_view method, std::string_view path, int status, std::size_t bytes,
-                             std::chrono::microseconds taken) {
-    char duration[32];
-    std::snprintf(duration, sizeof duration, "%.1fms", static_cast<double>(taken.count()) / 1000.0);
+                             std::optional<std::chrono::microseconds> taken) {
+    char duration[32] = "-";
+    if (taken) std::snprintf(duration, sizeof duration, "%.1fms", static_cast<double>(taken->count()) / 1000.0);
     return Printable(method) + " " + Printable(path) + " " + std::to_string(status) + " " + std::to_string(bytes) +
            " " + duration;
 }
 
 void AccessLog::Write(std::string_view method, std::string_view path, int status, std::size_t bytes,
-                      std::chrono::microseconds taken) {
+                      std::optional<std::chrono::microseconds> taken) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,10 +15,11 @@ public:
     explicit AccessLog(std::ostream& out) : _out(&out) {}
 
     void Write(std::string_view method, std::string_view path, int status, std::size_t bytes,
-               std::chrono::microseconds taken);
-    // The line without the time, for tests: "GET /x 200 12 0.3ms".
+               std::optional<std::chrono::microseconds> taken);
+    // The line without the time, for tests: "GET /x 200 12 0.3ms". A request refused before it was read
+    // whole has no time taken ("-"), and an empty method or path shows as "-".
     static std::string Entry(std::string_view method, std::string_view path, int status, std::size_t bytes,
-                             std::chrono::microseconds taken);
+                             std::optional<std::chrono::microseconds> taken);
 
 private:
     std::ostream* _out = nullptr;

@@ -101,7 +101,12 @@ void PackServer::Route() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        const auto taken = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_requestStart);
+        // Requests the library refuses before routing them (a request line it cannot read, an address too
+        // long) were never timed.
+        std::optional<std::chrono::microseconds> taken;
+        if (g_requestStart != Clock::time_point{})
+            taken = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_requestStart);
+        g_requestStart = {};
         const std::size_t bytes = request.method == "HEAD" ? 0 : response.body.size();
         _log.Write(request.method, request.path, response.status, bytes, taken);
     });

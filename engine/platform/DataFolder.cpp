@@ -108,6 +108,11 @@ std::optional<std::filesystem::path> DataFolder::CreateFolder(std::string_view n
     }
     const std::filesystem::path folder = Path() / std::filesystem::path(name);
     std::error_code ec;
+    // A link there could lead the files written into it anywhere.
+    if (std::filesystem::is_symlink(folder, ec)) {
+        if (error) *error = "the folder " + folder.string() + " is a link";
+        return std::nullopt;
+    }
     std::filesystem::create_directories(folder, ec);
     if (!ec && std::filesystem::is_directory(folder, ec)) return folder;
     if (error)

@@ -32,7 +32,8 @@ public:
     // '/', backslash or NUL.
     static bool IsPlainName(std::string_view name);
     // The folder `name` directly below the data folder, made (with the data folder) when missing. Nullopt,
-    // with the reason in *error, for a name that is not plain or a folder that cannot be made.
+    // with the reason in *error, for a name that is not plain, a link in its place, or a folder that cannot
+    // be made.
     static std::optional<std::filesystem::path> CreateFolder(std::string_view name, std::string* error = nullptr);
 };
 

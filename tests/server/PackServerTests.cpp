@@ -251,14 +251,16 @@ TEST_F(PackServerTest, WritesOneAccessLineARequestWithoutTheBodyOrQuery) {
     PostList("id=19&language=German");
     Get("/lumivex/pack/images/Nature/Nature_0.jpg?token=secret");
     Get("/lumivex/pack/images/a\x01" "b");
+    Get("/x", "BREW");
     std::vector<std::string> lines;
     std::istringstream in(log.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 3u) << log.str();
+    ASSERT_EQ(lines.size(), 4u) << log.str();
     EXPECT_NE(lines[0].find(" POST /lumivex/pack/get-image-list 200 "), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("ms"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(" GET /lumivex/pack/images/Nature/Nature_0.jpg 200 "), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("a\\x01b 404"), std::string::npos) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with(" 400 23 -")) << "refused before routing, so not timed: " << lines[3];
     EXPECT_EQ(log.str().find("German"), std::string::npos);
     EXPECT_EQ(log.str().find("secret"), std::string::npos);
 }
@@ -266,6 +268,7 @@ TEST_F(PackServerTest, WritesOneAccessLineARequestWithoutTheBodyOrQuery) {
 TEST(AccessLogTest, TheEntryNamesMethodPathStatusBytesAndTime) {
     EXPECT_EQ(AccessLog::Entry("GET", "/x y\n", 404, 12, std::chrono::microseconds(1250)),
               "GET /x\\x20y\\x0a 404 12 1.2ms");
+    EXPECT_EQ(AccessLog::Entry("BREW", "", 400, 23, std::nullopt), "BREW - 400 23 -");
 }
 
 } // namespace

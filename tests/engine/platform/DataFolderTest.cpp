@@ -74,11 +74,17 @@ TEST_F(DataFolderTest, CreateFolderMakesOnlyPlainNamesDirectlyInside) {
         EXPECT_NE(error.find("not a plain folder name"), std::string::npos) << error;
         EXPECT_EQ(error.find('\0'), std::string::npos) << "the reason prints the NUL as text";
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only data/ was made";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "only data/ was made";
 
     test::WriteFile(dir / "data" / "Music", "a file in the way");
     EXPECT_FALSE(DataFolder::CreateFolder("Music", &error));
     EXPECT_NE(error.find("Music"), std::string::npos) << error;
+
+    std::filesystem::create_directory(dir / "elsewhere");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "data" / "Flags");
+    EXPECT_FALSE(DataFolder::CreateFolder("Flags", &error));
+    EXPECT_NE(error.find("is a link"), std::string::npos) << error;
 }
 
 } // namespace
