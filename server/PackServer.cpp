@@ -20,6 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 // Each request is handled on one pool thread from routing to the log line.
 thread_local Clock::time_point g_requestStart = {};
+thread_local bool g_packedBody = false;
+
+const Refusal kPackedRefusal{415, "packed (Content-Encoding) bodies are refused"};
 
 std::string ErrorJson(const std::string& reason) {
     return engine::WriteJson([&](engine::JsonWriter& w) {
@@ -96,8 +99,13 @@ void PackServer::Route() {
         s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     }
 
-    s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    s.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
         g_requestStart = Clock::now();
+        // The library unpacks a packed body while reading it, with no limit on what it grows to: a few
+        // kilobytes could become gigabytes. Such a body is read as it came (within the body limit) and
+        // refused, rather than left unread, which would have it parsed as the connection's next request.
+        g_packedBody = request.has_header("Content-Encoding");
+        if (g_packedBody) const_cast<httplib::Request&>(request).headers.erase("Content-Encoding");
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -127,6 +135,7 @@ void PackServer::Route() {
     });
 
     s.Post(ListRequest::kPath, [this](const httplib::Request& request, httplib::Response& response) {
+        if (g_packedBody) return Refuse(response, kPackedRefusal);
         const auto read = ListRequest::Read(request, _catalog);
         if (const auto* refusal = std::get_if<Refusal>(&read)) return Refuse(response, *refusal);
         const auto& list = std::get<ListRequest>(read);
@@ -135,6 +144,7 @@ void PackServer::Route() {
         response.set_content(*json, "application/json; charset=utf-8");
     });
     s.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        if (g_packedBody) return Refuse(response, kPackedRefusal);
         if (request.path == ListRequest::kPath) return Refuse(response, Refusal{405, "use POST", "POST"});
         const auto read = PictureRequest::RelativePath(request.target, request.path);
         if (const auto* refusal = std::get_if<Refusal>(&read)) return Refuse(response, *refusal);
@@ -149,6 +159,7 @@ void PackServer::Route() {
         response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), "image/jpeg");
     });
     const auto wrongMethod = [](const httplib::Request& request, httplib::Response& response) {
+        if (g_packedBody) return Refuse(response, kPackedRefusal);
         if (request.path == ListRequest::kPath) return Refuse(response, Refusal{405, "use POST", "POST"});
         if (request.path.starts_with(PictureRequest::kPrefix))
             return Refuse(response, Refusal{405, "use GET", "GET, HEAD"});

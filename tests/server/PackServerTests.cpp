@@ -167,6 +167,27 @@ TEST_F(PackServerTest, BadListRequestsGetAClean4xx) {
     EXPECT_EQ(RawHttp::Status(PostList("id=19&language=English")), 200) << "still serving";
 }
 
+TEST_F(PackServerTest, APackedBodyIsRefusedUnopened) {
+    // "id=19&language=English" in gzip: taken as it is, it would be a good request.
+    const std::string gzipped(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\x4c\xb1\x35\xb4\x54\xcb\x49\xcc\x4b\x2f\x4d\x4c\x4f\xb5\x75\xcd"
+        "\x4b\xcf\xc9\x2c\xce\x00\x00\x1f\x67\xfb\xa0\x16\x00\x00\x00",
+        42);
+    for (const std::string& request :
+         {"POST " + std::string(ListRequest::kPath) + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n",
+          std::string("PUT /lumivex/pack/images/Nature/Nature_0.jpg HTTP/1.1\r\n")}) {
+        for (const char* encoding : {"gzip", "br", "GZIP"}) {
+            RawHttp http(server->port());
+            http.Send(request + "Host: x\r\nContent-Encoding: " + encoding + "\r\nContent-Length: 42\r\n\r\n" + gzipped);
+            const std::string answer = http.ReadOne();
+            EXPECT_EQ(RawHttp::Status(answer), 415) << request << encoding << "\n" << answer;
+            // The body went with the refused request, so the connection's next request is read as sent.
+            http.Send("GET /lumivex/pack/images/Nature/Nature_0.jpg HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            EXPECT_EQ(RawHttp::Status(http.ReadAll()), 200) << request << encoding;
+        }
+    }
+}
+
 TEST_F(PackServerTest, WrongMethodsAreRefusedAndNameTheRightOne) {
     struct Case {
         std::string request;

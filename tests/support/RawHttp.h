@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,19 @@ public:
             if (closedByServer) *closedByServer = n == 0 || errno == ECONNRESET;
             return out;
         }
+    }
+    // One answer with a Content-Length, leaving the connection open.
+    std::string ReadOne() {
+        std::string out;
+        char c = 0;
+        while (out.find("\r\n\r\n") == std::string::npos && ::recv(socket_, &c, 1, 0) == 1) out += c;
+        const std::size_t at = out.find("Content-Length: ");
+        std::size_t length = at == std::string::npos ? 0 : std::strtoul(out.c_str() + at + 16, nullptr, 10);
+        while (length > 0 && ::recv(socket_, &c, 1, 0) == 1) {
+            out += c;
+            --length;
+        }
+        return out;
     }
     // One request with "Connection: close"; the whole answer. A body, even an empty one, goes with its length.
     static std::string Exchange(int port, const std::string& requestLineAndHeaders,
