@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace {
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -12,6 +13,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     auto [p2, e2] = std::from_chars(begin + x + 1, end, height);
     return e1 == std::errc() && e2 == std::errc() && p1 == begin + x && p2 == end && width >= 100 && height >= 100 &&
            width <= 8192 && height <= 8192;
+}
+bool IsHttpsAddress(const std::string& url) {
+    constexpr std::string_view scheme = "https://";
+    return url.size() > scheme.size() && url.compare(0, scheme.size(), scheme) == 0;
 }
 } // namespace
 
@@ -39,6 +44,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (a == "--pack-server") {
             if (!value(cl.packServer)) return std::nullopt;
+            if (!IsHttpsAddress(cl.packServer)) {
+                if (error) *error = "--pack-server needs an https:// address";
+                return std::nullopt;
+            }
+        } else if (a == "--ca-file") {
+            if (!value(cl.caFile)) return std::nullopt;
         } else if (a == "--system-language") {
             if (!value(cl.systemLanguage)) return std::nullopt;
         } else if (a == "--window-size") {
@@ -59,7 +70,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
     return "Usage: lumivex [options]\n"
            "  --data-dir DIR          keep saves and downloads in DIR (default $XDG_DATA_HOME/lumivex)\n"
-           "  --pack-server URL       picture-pack server base address (HTTPS)\n"
+           "  --pack-server URL       picture-pack server base address (https://)\n"
+           "  --ca-file FILE          check the server's certificate against the authorities in FILE (PEM)\n"
+           "                          instead of the system's\n"
            "  --system-language NAME  act as if the device language were NAME (e.g. German)\n"
            "  --offline               act as if there were no network\n"
            "  --headless              run without a window\n"

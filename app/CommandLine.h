@@ -7,6 +7,7 @@
 struct CommandLine {
     std::string dataDir;
     std::string packServer;
+    std::string caFile;
     std::string systemLanguage;
     bool offline = false;
     bool headless = false;

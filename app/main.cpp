@@ -12,6 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/HttpClient.h"
+#include "game/data/BuildSettings.h"
 #include "game/shell/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +33,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->offline) engine::DeviceInfo::SetNetworkReachable(false);
+    if (!cl->packServer.empty()) BuildSettings::SetPackServerBaseUrl(cl->packServer);
+    const std::string caFile = cl->caFile.empty() ? std::string(BuildSettings::kCaFile) : cl->caFile;
+    if (!caFile.empty() && !engine::FileIo::ReadBytes(caFile)) {
+        std::cerr << "lumivex: cannot read the CA file " << caFile << "\n";
+        return 2;
+    }
+    engine::HttpClient::SetCaFile(caFile);
 
     engine::HeadlessRunner::Options options;
     options.dataDir = cl->dataDir.empty() ? engine::DataFolder::DefaultPath() : std::filesystem::path(cl->dataDir);

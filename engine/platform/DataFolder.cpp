@@ -26,6 +26,23 @@ std::filesystem::path HomeFolder() {
     return {};
 }
 
+// Control bytes shown as \xNN, so a refused name cannot break a log line.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::filesystem::path DataFolder::DefaultPath() {
@@ -77,6 +94,31 @@ bool DataFolder::IsSafeRelativePath(std::string_view relative) {
         start = end + 1;
     }
     return true;
+}
+
+bool DataFolder::IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> DataFolder::CreateFolder(std::string_view name, std::string* error) {
+    if (!IsPlainName(name)) {
+        if (error) *error = "not a plain folder name: \"" + Printable(name) + "\"";
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = Path() / std::filesystem::path(name);
+    std::error_code ec;
+    // A link there could lead the files written into it anywhere.
+    if (std::filesystem::is_symlink(folder, ec)) {
+        if (error) *error = "the folder " + folder.string() + " is a link";
+        return std::nullopt;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return folder;
+    if (error)
+        *error = "cannot create the folder " + folder.string() + ": " +
+                 (ec ? ec.message() : std::string("a file is in the way"));
+    return std::nullopt;
 }
 
 } // namespace engine

@@ -27,6 +27,14 @@ public:
     // A relative path that stays inside whatever folder it is joined to: not empty, not absolute, no ".."
     // component, no backslash and no NUL.
     static bool IsSafeRelativePath(std::string_view relative);
+
+    // A name that stays one folder or file directly inside another: not empty, not "." or "..", and no
+    // '/', backslash or NUL.
+    static bool IsPlainName(std::string_view name);
+    // The folder `name` directly below the data folder, made (with the data folder) when missing. Nullopt,
+    // with the reason in *error, for a name that is not plain, a link in its place, or a folder that cannot
+    // be made.
+    static std::optional<std::filesystem::path> CreateFolder(std::string_view name, std::string* error = nullptr);
 };
 
 } // namespace engine

@@ -80,31 +80,46 @@ Surface WrapBitmap(const Bitmap& bitmap) {
 }
 
 template <typename Save>
-std::vector<uint8_t> Encode(const Bitmap& bitmap, const char* format, Save save) {
+std::vector<uint8_t> Encode(const Bitmap& bitmap, const char* format, Save save, std::string* error) {
     InitCodecs();
     Surface surface = WrapBitmap(bitmap);
     if (!surface) {
-        Log::Error(std::string("Image: cannot encode ") + format + ": invalid bitmap " + std::to_string(bitmap.width) +
-                   "x" + std::to_string(bitmap.height) + " with " + std::to_string(bitmap.rgba.size()) + " bytes");
+        if (error)
+            *error = std::string("cannot encode ") + format + ": invalid bitmap " + std::to_string(bitmap.width) +
+                     "x" + std::to_string(bitmap.height) + " with " + std::to_string(bitmap.rgba.size()) + " bytes";
         return {};
     }
     std::vector<uint8_t> out;
     Sink sink{&out, 0};
     Rw rw = OpenSink(sink);
     if (!rw || save(surface.get(), rw.get()) != 0) {
-        Log::Error(std::string("Image: cannot encode ") + format + ": " + SDL_GetError());
+        if (error) *error = std::string("cannot encode ") + format + ": " + SDL_GetError();
         return {};
     }
     return out;
 }
 
+std::vector<uint8_t> Logged(std::vector<uint8_t> bytes, const std::string& error) {
+    if (bytes.empty()) Log::Error("Image: " + error);
+    return bytes;
+}
+
 } // namespace
 
 std::shared_ptr<Bitmap> ImageCodec::Decode(std::span<const uint8_t> bytes, std::string_view source) {
+    std::string error;
+    std::shared_ptr<Bitmap> bitmap = TryDecode(bytes, &error);
+    if (!bitmap) {
+        const std::string what = source.empty() ? std::to_string(bytes.size()) + " bytes" : std::string(source);
+        Log::Error("Image: cannot decode " + what + ": " + error);
+    }
+    return bitmap;
+}
+
+std::shared_ptr<Bitmap> ImageCodec::TryDecode(std::span<const uint8_t> bytes, std::string* error) {
     InitCodecs();
-    const std::string what = source.empty() ? std::to_string(bytes.size()) + " bytes" : std::string(source);
     auto fail = [&](const char* why) -> std::shared_ptr<Bitmap> {
-        Log::Error("Image: cannot decode " + what + ": " + why);
+        if (error) *error = why;
         return nullptr;
     };
     if (bytes.empty()) return fail("no data");
@@ -130,13 +145,22 @@ std::shared_ptr<Bitmap> ImageCodec::Decode(std::span<const uint8_t> bytes, std::
     return bitmap;
 }
 
-std::vector<uint8_t> ImageCodec::EncodeJpeg(const Bitmap& bitmap, int quality) {
+std::vector<uint8_t> ImageCodec::TryEncodeJpeg(const Bitmap& bitmap, int quality, std::string* error) {
     const int q = std::clamp(quality, 0, 100);
-    return Encode(bitmap, "JPEG", [q](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, q); });
+    return Encode(bitmap, "JPEG", [q](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, q); }, error);
+}
+
+std::vector<uint8_t> ImageCodec::EncodeJpeg(const Bitmap& bitmap, int quality) {
+    std::string error;
+    std::vector<uint8_t> bytes = TryEncodeJpeg(bitmap, quality, &error);
+    return Logged(std::move(bytes), error);
 }
 
 std::vector<uint8_t> ImageCodec::EncodePng(const Bitmap& bitmap) {
-    return Encode(bitmap, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+    std::string error;
+    std::vector<uint8_t> bytes =
+        Encode(bitmap, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); }, &error);
+    return Logged(std::move(bytes), error);
 }
 
 } // namespace engine

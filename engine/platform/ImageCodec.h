@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     // JPEG has no alpha: it is dropped. quality runs from 0 to 100.
     static std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality);
     static std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
+
+    // The same without a log line, for work off the main thread: the reason goes to *error.
+    static std::shared_ptr<Bitmap> TryDecode(std::span<const uint8_t> bytes, std::string* error);
+    static std::vector<uint8_t> TryEncodeJpeg(const Bitmap& bitmap, int quality, std::string* error);
 };
 
 } // namespace engine

@@ -6,7 +6,7 @@
 
 #include "game/data/ConstantsManager.h"
 #include "game/data/LanguageId.h"
-#include "tools/content/PictureRenderer.h"
+#include "tools/content/Background.h"
 
 // The content tables as the tools read them: every value with the row it came from, so that each
 // later check can say where a problem is.

@@ -4,21 +4,7 @@
 #include <string_view>
 
 #include "engine/platform/Bitmap.h"
-
-// A colour of the content: "#rrggbb".
-struct Rgb {
-    double r = 1;
-    double g = 1;
-    double b = 1;
-
-    static std::optional<Rgb> Parse(std::string_view hex);
-};
-
-// The soft gradient behind a category's pictures, from the top left to the bottom right.
-struct Background {
-    Rgb from = {};
-    Rgb to = {};
-};
+#include "tools/content/Background.h"
 
 // How a picture sits on its background: an emoji stands free with a soft shadow; a flag is a rounded
 // card with a thin edge, so white flags stay visible on light backgrounds.

@@ -56,5 +56,36 @@ TEST_F(DataFolderTest, JoinAcceptsOnlyNamesThatStayInside) {
         EXPECT_EQ(DataFolder::Join(bad), std::nullopt) << bad;
 }
 
+TEST_F(DataFolderTest, CreateFolderMakesOnlyPlainNamesDirectlyInside) {
+    DataFolder::SetOverride(dir / "data");
+    std::string error;
+    const auto made = DataFolder::CreateFolder("Nature", &error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_EQ(*made, dir / "data" / "Nature");
+    EXPECT_TRUE(std::filesystem::is_directory(*made));
+    EXPECT_TRUE(DataFolder::CreateFolder("Nature")) << "an existing folder is fine";
+
+    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
+                                   std::string("../Nature"), std::string("/tmp"), std::string("a\\b"),
+                                   std::string("Nat\0ure", 7)}) {
+        error.clear();
+        EXPECT_FALSE(DataFolder::IsPlainName(name)) << name;
+        EXPECT_FALSE(DataFolder::CreateFolder(name, &error)) << name;
+        EXPECT_NE(error.find("not a plain folder name"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\0'), std::string::npos) << "the reason prints the NUL as text";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "only data/ was made";
+
+    test::WriteFile(dir / "data" / "Music", "a file in the way");
+    EXPECT_FALSE(DataFolder::CreateFolder("Music", &error));
+    EXPECT_NE(error.find("Music"), std::string::npos) << error;
+
+    std::filesystem::create_directory(dir / "elsewhere");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "data" / "Flags");
+    EXPECT_FALSE(DataFolder::CreateFolder("Flags", &error));
+    EXPECT_NE(error.find("is a link"), std::string::npos) << error;
+}
+
 } // namespace
 } // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// Runs the real lumivex-packserver binary: to its end (start-up errors), or serving until the test is over.
+// The test's own child only, ended by its process id.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace lumivex::test {
+
+class ServerProcess {
+public:
+    struct Run {
+        int exitCode = -1;
+        std::string output;
+        std::string errors;
+    };
+
+    static std::string Binary() { return LUMIVEX_PACK_SERVER; }
+
+    // Runs it to its end (bounded by the timeout: a server that keeps serving is ended and fails the test).
+    static Run RunToEnd(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+        ServerProcess process(args);
+        Run run;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!process.Exited(&run.exitCode) && std::chrono::steady_clock::now() < deadline) process.Pump(50);
+        process.PumpAll();
+        run.output = process.out_;
+        run.errors = process.err_;
+        return run;
+    }
+
+    explicit ServerProcess(const std::vector<std::string>& args) {
+        int out[2], err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        std::vector<std::string> all{Binary()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(err[1]);
+        outFd_ = out[0];
+        errFd_ = err[0];
+    }
+    ~ServerProcess() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        if (outFd_ >= 0) ::close(outFd_);
+        if (errFd_ >= 0) ::close(errFd_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // The address from its "listening on URL" line; empty when it ended or said nothing in time.
+    std::string WaitForAddress(std::chrono::seconds timeout = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::size_t at = out_.find("listening on ");
+            if (at != std::string::npos) {
+                const std::size_t end = out_.find_first_of(" \n", at + 13);
+                if (end != std::string::npos) return out_.substr(at + 13, end - at - 13);
+            }
+            int code = 0;
+            if (Exited(&code)) return {};
+            Pump(50);
+        }
+        return {};
+    }
+    // Ends it as an operator would and returns its exit code.
+    int Stop() {
+        if (pid_ <= 0 || exited_) return exitCode_;
+        ::kill(pid_, SIGTERM);
+        int code = -1;
+        while (!Exited(&code)) Pump(50);
+        PumpAll();
+        return code;
+    }
+    // Reads what it wrote so far.
+    const std::string& output() {
+        PumpAll();
+        return out_;
+    }
+    const std::string& errors() {
+        PumpAll();
+        return err_;
+    }
+
+private:
+    bool Exited(int* code) {
+        if (exited_) {
+            *code = exitCode_;
+            return true;
+        }
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_) return pid_ <= 0;
+        exited_ = true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *code = exitCode_;
+        return true;
+    }
+    // True when something was read.
+    bool Pump(int waitMs) {
+        pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+        if (::poll(fds, 2, waitMs) <= 0) return false;
+        char buffer[4096];
+        bool read = false;
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) (i == 0 ? out_ : err_).append(buffer, static_cast<size_t>(n));
+            read = read || n > 0;
+        }
+        return read;
+    }
+    void PumpAll() {
+        while (Pump(0)) {
+        }
+    }
+
+    pid_t pid_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+    bool exited_ = false;
+    int exitCode_ = -1;
+    std::string out_;
+    std::string err_;
+};
+
+} // namespace lumivex::test
