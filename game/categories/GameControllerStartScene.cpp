@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Utf.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Animator.h"
@@ -20,7 +21,9 @@
 #include "game/categories/ProgressCntrl.h"
 #include "game/data/ConstantsManager.h"
 #include "game/data/DataManager.h"
-#include "game/data/LanguageId.h"
+#include "game/data/StorePage.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/PreloadManager.h"
 #include "game/shell/RequireWired.h"
 #include "game/tutorial/CursorCntrl.h"
 
@@ -110,11 +113,8 @@ void GameControllerStartScene::ChooseLogo() {
         SetActive(PanelInitialScreen.get(), false);
         return;
     }
-    const int language = engine::DeviceInfo::SystemLanguage();
-    const bool russianGroup = language == static_cast<int>(LanguageId::Russian) ||
-                              language == static_cast<int>(LanguageId::Ukrainian) ||
-                              language == static_cast<int>(LanguageId::Belarusian);
-    const size_t entry = russianGroup ? 1 : 0;
+    // The same rule as the logo's PreloadManager, so the two never disagree.
+    const size_t entry = PreloadManager::LogoIndex(LocalizationManager::Localization());
     if (engine::Image* logo = Logo.get())
         if (entry < LogoLocal.size()) logo->SetSprite(LogoLocal[entry]);
 }
@@ -350,6 +350,17 @@ void GameControllerStartScene::HideRateMePopup() {
     PopupHost::HidePopup(PopupForRateMe.get(), HideFadeLater());
 }
 
+void GameControllerStartScene::GoToPlayMarket() {
+    if (isConnected) {
+        engine::Application::OpenURL(kStorePageUrl);
+        HideRateMePopup();
+        return;
+    }
+    PopupHost::ShowPopup(PopupForInternetConnection.get());
+    RebindFade(&GameControllerStartScene::HideWarnigInternetConnection);
+    PopupHost::HidePopup(PopupForRateMe.get());
+}
+
 void GameControllerStartScene::ShowBankMain() {
     if (DialogCntrl* alert = AlertNotEnough.get())
         if (alert->gameObject()->activeInHierarchy()) alert->Hide();
@@ -393,6 +404,8 @@ void GameControllerStartScene::ShowPopupLoadPack() {
 }
 
 void GameControllerStartScene::HidePopupLoadPack() {
+    // The offer is over: a tap on the confirmation as it slides away must not pay for it.
+    if (DialogWindow* dialog = OfferDialog()) dialog->CurrentCategory(nullptr);
     DisableDuplicateText();
     PopupHost::HidePopup(PopupForLoadPack.get(), HideFadeLater());
 }

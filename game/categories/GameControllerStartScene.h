@@ -116,6 +116,8 @@ public:
     void HideSetting();
     void ShowRateMePopup();
     void HideRateMePopup();
+    // The rate-me pop-up's button: the store page when online, the no-connection pop-up when not.
+    void GoToPlayMarket();
     void ShowBankMain();
     void HideBankMain();
     void ShowAlertNotEnoughMoney();

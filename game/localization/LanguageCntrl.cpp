@@ -1,6 +1,7 @@
 #include "game/localization/LanguageCntrl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,8 @@ void LanguageCntrl::Start() {
 void LanguageCntrl::CurLanguage(std::shared_ptr<Language> language) {
     _curLanguage = std::move(language);
     if (!_curLanguage) return;
+    // Named after its language, so that a path finds it among entries made from one template.
+    gameObject()->SetName("Language_" + engine::Utf16To8(_curLanguage->EnglishFullName));
     if (engine::Text* text = Text.get()) text->SetText(_curLanguage->EnglishFullName);
     if (engine::Image* icon = Icon.get())
         icon->SetSprite(LanguageBlockCntrl::LoadIcon(_curLanguage->FullIconName));

@@ -16,15 +16,19 @@ void PreloadManager::Start() {
     CheckSystemLanguageForLogo();
 }
 
-void PreloadManager::CheckSystemLanguageForLogo() {
+size_t PreloadManager::LogoIndex(std::u16string_view chosenLanguage) {
     bool eastSlavic = false;
     if (!engine::PlayerPrefs::HasKey(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY)) {
         const int system = engine::DeviceInfo::SystemLanguage();
         eastSlavic = system == static_cast<int>(LanguageId::Russian) || system == static_cast<int>(LanguageId::Ukrainian) ||
                      system == static_cast<int>(LanguageId::Belarusian);
     } else {
-        eastSlavic = lang == u"Russian" || lang == u"Ukrainian" || lang == u"Belarusian";
+        eastSlavic = chosenLanguage == u"Russian" || chosenLanguage == u"Ukrainian" || chosenLanguage == u"Belarusian";
     }
-    const size_t index = eastSlavic ? 1 : 0;
+    return eastSlavic ? 1 : 0;
+}
+
+void PreloadManager::CheckSystemLanguageForLogo() {
+    const size_t index = LogoIndex(lang);
     if (engine::Image* logo = Logo.get(); logo && index < LogoLocal.size()) logo->SetSprite(LogoLocal[index]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,10 @@ class PreloadManager : public engine::Component {
 public:
     std::vector<std::shared_ptr<engine::Sprite>> LogoLocal = {};
     engine::Ref<engine::Image> Logo = nullptr;
+
+    // The one rule for the logo, which the initial screen's controller follows too: 1 or 0, by the
+    // device's language until the first-start key is stored, by `chosenLanguage` afterwards.
+    static size_t LogoIndex(std::u16string_view chosenLanguage);
 
     std::string TypeName() const override { return "PreloadManager"; }
 

@@ -241,14 +241,22 @@ inline void BuildHubScene() {
     tutorial->SetActive(false);
     c->TutorialCanvas = tutorial;
 
-    // 7: the offer dialog, resting below the screen, with two title and caption slots.
+    // 7: the offer dialog, resting below the screen, with its ten hidden title and caption slots.
     engine::GameObject* offer = Node("OfferDialog", root, {900.f, 900.f}, {0.f, DialogWindow::HIDDEN_Y});
     offer->AddComponent<engine::Image>();
     auto* dialog = offer->AddComponent<DialogWindow>();
-    for (int i = 0; i < 2; ++i) {
-        dialog->DialogTitle.emplace_back(AddText(offer->transform(), "Title" + std::to_string(i), {600.f, 60.f}));
-        dialog->Textinput.emplace_back(AddText(offer->transform(), "Caption" + std::to_string(i), {600.f, 60.f}));
+    for (size_t i = 0; i < DialogWindow::SLOT_COUNT; ++i) {
+        for (auto* slots : {&dialog->DialogTitle, &dialog->Textinput}) {
+            const char* kind = slots == &dialog->DialogTitle ? "Title" : "Caption";
+            engine::Text* text = AddText(offer->transform(), kind + std::to_string(i), {600.f, 60.f});
+            text->gameObject()->AddComponent<TextLocalization>();
+            text->gameObject()->SetActive(false);
+            slots->emplace_back(text);
+        }
     }
+    dialog->IconCoinOnButton = Node("Coin", offer->transform(), {60.f, 60.f});
+    dialog->DialogFullImg = Node("Picture", offer->transform(), {300.f, 300.f})->AddComponent<engine::Image>();
+    dialog->_gameControllerStartScene = c;
     c->CategoryPopupBlock = offer;
 
     // 8 to 10: more pop-ups.

@@ -22,6 +22,7 @@
 #include "game/categories/ProgressCntrl.h"
 #include "game/data/DataManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/localization/PreloadManager.h"
 #include "game/services/ShowRewarded.h"
 #include "game/shell/scenes/AudioObjects.h"
 #include "game/shell/scenes/CategorySelectionPopups.h"
@@ -217,29 +218,6 @@ ProgressCategoryCntrl* WireDetails(const CategoryDetailsParts& details, GameCont
     return panel;
 }
 
-void WirePopups(const HubPopupParts& p, GameControllerStartScene* c, ShowRewarded* rewarded) {
-    using C = GameControllerStartScene;
-    c->FadePanelMain = p.fade->gameObject();
-    c->CategoryPopupBlock = p.offer;
-    ui::Bind(p.offerClose, c, &C::HideDialogWindowCategory);
-
-    c->AlertNotEnough = p.notEnough.dialog;
-    ui::Bind(p.notEnough.primary, c, &C::ShowBankMain);
-    ui::Bind(p.notEnough.secondary, c, &C::HideAlertNotEnoughMoney);
-    c->SettingsPanelForCategoriesScreen = p.settings.dialog;
-    ui::Bind(p.settings.primary, c, &C::ShowRateMePopup);
-    ui::Bind(p.settings.secondary, c, &C::HideSetting);
-    c->PopupForRateMe = p.rateMe.dialog;
-    ui::Bind(p.rateMe.secondary, c, &C::HideRateMePopup);
-    c->PopupForInternetConnection = p.noConnection.dialog;
-    ui::Bind(p.noConnection.primary, c, &C::HideWarnigInternetConnection);
-    c->PopupForLoadPack = p.loadPack.dialog;
-    ui::Bind(p.loadPack.secondary, c, &C::HidePopupLoadPack);
-    c->BankCategoryScreen = p.bank.dialog;
-    ui::Bind(p.bank.primary, rewarded, &ShowRewarded::ShowAdsToUser);
-    ui::Bind(p.bank.secondary, c, &C::HideBankMain);
-}
-
 // The one place the scene's controllers get their fields and its buttons their operations.
 void WireCategorySelection(GameControllerStartScene* c, const CategoryScreenParts& s, const InitialScreenParts& initial,
                            ShowRewarded* rewarded) {
@@ -248,6 +226,10 @@ void WireCategorySelection(GameControllerStartScene* c, const CategoryScreenPart
     c->Logo = initial.logo;
     c->LogoLocal = {engine::Sprite::Load("Images/Logo/LogoLocal_0"), engine::Sprite::Load("Images/Logo/LogoLocal_1")};
     c->PlayGameAnim = initial.playAnimation;
+    // The initial screen's logo by language group, by the same rule as the controller's own step.
+    auto* preload = initial.root->AddComponent<PreloadManager>();
+    preload->Logo = initial.logo;
+    preload->LogoLocal = c->LogoLocal;
     ui::Bind(initial.play, c, &C::ShowCategoryContainer);
 
     c->GOCategoryScreen = s.screen;
@@ -277,7 +259,7 @@ void WireCategorySelection(GameControllerStartScene* c, const CategoryScreenPart
     c->CursorCntrl = cursor;
 
     c->CategoryDetailsBlock = WireDetails(s.details, c)->gameObject();
-    WirePopups(s.popups, c, rewarded);
+    WireHubPopups(s.popups, c, rewarded);
 }
 
 } // namespace

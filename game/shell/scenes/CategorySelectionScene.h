@@ -20,5 +20,6 @@
 //   Canvas/GOCategoryScreen/MainCategoryPanel/PanelCloseCategoryInner/CloseCategoryList/ContainerCategories/Category<Id>
 //   Canvas/GOCategoryScreen/CategoryDetailsBlock/StartButton, .../CompletionNumber, .../ProgressBar/Fill
 //   Canvas/GOCategoryScreen/FadePanelMain
-//   Canvas/GOCategoryScreen/<pop-up>/PrimaryButton, .../SecondaryButton
+//   Canvas/GOCategoryScreen/<pop-up>/PrimaryButton, .../SecondaryButton (the pop-ups and the offer
+//   dialog are listed in CategorySelectionPopups.h)
 void BuildCategorySelectionScene();

@@ -13,8 +13,6 @@ namespace {
 
 constexpr engine::Vec2 kPrimarySize{720.f, 140.f};
 constexpr engine::Vec2 kSecondarySize{720.f, 120.f};
-constexpr float kPrimaryY = -150.f;
-constexpr float kSecondaryY = -300.f;
 
 } // namespace
 
@@ -35,12 +33,13 @@ PopupPanelParts BuildPopupPanel(engine::Transform* parent, const std::string& na
     parts.message = ui::AddCaption(panel, "Message", options.message, theme::kBodyFont, theme::kSoftInk,
                                    {size.x - 112.f, 220.f}, {0.f, top - 280.f});
     if (!options.primary.empty()) {
-        parts.primary = ui::AddPrimaryButton(panel, "PrimaryButton", kPrimarySize, {0.f, kPrimaryY}, options.primary);
+        parts.primary =
+            ui::AddPrimaryButton(panel, "PrimaryButton", kPrimarySize, {0.f, options.primaryY}, options.primary);
         AddButtonSound(parts.primary->gameObject());
     }
     if (!options.secondary.empty()) {
-        parts.secondary =
-            ui::AddSecondaryButton(panel, "SecondaryButton", kSecondarySize, {0.f, kSecondaryY}, options.secondary);
+        parts.secondary = ui::AddSecondaryButton(panel, "SecondaryButton", kSecondarySize, {0.f, options.secondaryY},
+                                                 options.secondary);
         AddButtonSound(parts.secondary->gameObject());
     }
     return parts;

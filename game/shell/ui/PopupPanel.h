@@ -26,6 +26,9 @@ struct PopupPanelOptions {
     engine::Vec2 size{920.f, 780.f};
     float hiddenY = -2400.f;
     float shownY = 0.f;
+    // The buttons' local y on the card.
+    float primaryY = -150.f;
+    float secondaryY = -300.f;
 };
 
 struct PopupPanelParts {
