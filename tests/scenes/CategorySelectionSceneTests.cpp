@@ -171,12 +171,14 @@ TEST_F(CategorySelectionSceneTest, TheFadePanelsChildPositionsPutItBetweenTheRig
     EXPECT_TRUE(engine::Log::ErrorLines().empty()) << engine::Log::ErrorLines().front();
 }
 
-// Each pop-up opens, rests where it shows, and closes both by its own button and by a tap on the
-// fade panel, which then goes away.
+// Each pop-up opens, rests where it shows, takes the fade panel at its place with its own close
+// as the one tap handler, and closes both by its own button and by a tap on the fade panel, which
+// then goes away and is back at its resting place.
 TEST_F(CategorySelectionSceneTest, EveryPopUpClosesByItsButtonAndByTheFadePanel) {
     struct Row {
         const char* popup;
         float shownY;
+        int fadeAt;
         std::function<void(CategorySelectionSceneTest&)> open;
         const char* closeButton;
     };
@@ -184,47 +186,52 @@ TEST_F(CategorySelectionSceneTest, EveryPopUpClosesByItsButtonAndByTheFadePanel)
         return [path](CategorySelectionSceneTest& t) { ASSERT_TRUE(t.runner.Tap(path)); };
     };
     const std::vector<Row> rows = {
-        {"SettingsPanelForCategoriesScreen", 0.f, tap(kSettings), "SecondaryButton"},
-        {"PopupForRateMe", 0.f,
+        {"SettingsPanelForCategoriesScreen", 0.f, 7, tap(kSettings), "SecondaryButton"},
+        {"PopupForRateMe", 0.f, 7,
          [](CategorySelectionSceneTest& t) {
              ASSERT_TRUE(t.runner.Tap(kSettings));
              t.runner.Seconds(0.6);
              ASSERT_TRUE(t.runner.Tap(Popup("SettingsPanelForCategoriesScreen") + "/PrimaryButton"));
          },
          "SecondaryButton"},
-        {"BankCategoryScreen", 0.f, tap(kPlus), "SecondaryButton"},
-        {"PopupForInternetConnection", 0.f,
+        {"BankCategoryScreen", 0.f, 8, tap(kPlus), "SecondaryButton"},
+        {"PopupForInternetConnection", 0.f, 8,
          [](CategorySelectionSceneTest& t) {
              ASSERT_TRUE(t.runner.Tap(kPlus));
              t.runner.Seconds(0.6);
              ASSERT_TRUE(t.runner.Tap(Popup("BankCategoryScreen") + "/PrimaryButton"));
          },
          "PrimaryButton"},
-        {"AlertNotEnough", 0.f, [](CategorySelectionSceneTest& t) { t.Controller()->ShowAlertNotEnoughMoney(); },
+        {"AlertNotEnough", 0.f, 7, [](CategorySelectionSceneTest& t) { t.Controller()->ShowAlertNotEnoughMoney(); },
          "SecondaryButton"},
-        {"PopupForLoadPack", 0.f,
+        {"PopupForLoadPack", 0.f, 7,
          [](CategorySelectionSceneTest& t) {
              ASSERT_TRUE(t.runner.Tap(LockedTile(4)));
              t.runner.Seconds(0.4);
-             t.Controller()->ShowPopupLoadPack();
+             ASSERT_TRUE(t.runner.Tap(kOffer + "/BuyButton"));
          },
          "SecondaryButton"},
-        {"CategoryPopupBlock", DialogWindow::MOVE_Y_COEF_CATEGORY_DETAILS, tap(LockedTile(3)), "CloseButton"},
+        {"CategoryPopupBlock", DialogWindow::MOVE_Y_COEF_CATEGORY_DETAILS, 7, tap(LockedTile(3)), "CloseButton"},
     };
     for (const Row& row : rows) {
         for (const bool byFade : {false, true}) {
             SCOPED_TRACE(std::string(row.popup) + (byFade ? " by the fade panel" : " by its button"));
             Enter();
+            engine::GameObject* fade = Controller()->FadePanelMain.get();
             const float rest = Y(Popup(row.popup));
             row.open(*this);
             runner.Seconds(0.6);
             ASSERT_FLOAT_EQ(Y(Popup(row.popup)), row.shownY);
             ASSERT_TRUE(Active(kFade));
+            EXPECT_EQ(fade->transform()->GetSiblingIndex(), row.fadeAt);
+            EXPECT_EQ(fade->GetComponent<engine::Button>()->onClick.ListenerCount(), 1u);
+            EXPECT_TRUE(OnTopAtCentreOf(Popup(row.popup), Popup(row.popup)));
             if (byFade) ASSERT_TRUE(runner.TapAt({0.f, -900.f}));
             else ASSERT_TRUE(runner.Tap(Popup(row.popup) + "/" + row.closeButton));
             runner.Seconds(0.6);
             EXPECT_FLOAT_EQ(Y(Popup(row.popup)), rest);
-            EXPECT_FALSE(Active(kFade));
+            EXPECT_FALSE(fade->activeSelf());
+            EXPECT_EQ(fade->transform()->GetSiblingIndex(), 7);
         }
     }
     EXPECT_TRUE(engine::Log::ErrorLines().empty()) << engine::Log::ErrorLines().front();
