@@ -19,9 +19,9 @@
 #include "game/categories/PopupHost.h"
 #include "game/categories/ProgressCategoryCntrl.h"
 #include "game/categories/ProgressCntrl.h"
+#include "game/data/BuildSettings.h"
 #include "game/data/ConstantsManager.h"
 #include "game/data/DataManager.h"
-#include "game/data/StorePage.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/PreloadManager.h"
 #include "game/shell/RequireWired.h"
@@ -352,7 +352,7 @@ void GameControllerStartScene::HideRateMePopup() {
 
 void GameControllerStartScene::GoToPlayMarket() {
     if (isConnected) {
-        engine::Application::OpenURL(kStorePageUrl);
+        engine::Application::OpenURL(BuildSettings::kStorePageUrl);
         HideRateMePopup();
         return;
     }

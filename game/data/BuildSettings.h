@@ -13,6 +13,9 @@ public:
     static constexpr std::string_view kCaFile = "";
     // The pack-list request's path on the server.
     static constexpr std::string_view kPackListPath = "/lumivex/pack/get-image-list";
+    // The game's page in the application store, which the rate-me pop-up opens.
+    static constexpr std::string_view kStorePageUrl =
+        "https://play.google.com/store/apps/details?id=com.tessel.lumivex";
 
     // The base address in use: the override, else kPackServerBaseUrl; no trailing '/'.
     static std::string PackServerBaseUrl();

@@ -7,7 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "game/data/StorePage.h"
+#include "game/data/BuildSettings.h"
 #include "tests/scenes/CategorySelectionSceneFixture.h"
 
 using namespace hub_scene_test;
@@ -44,7 +44,7 @@ TEST_F(PopupTest, RatingOnlineOpensTheStorePageAndClosesRateMe) {
     Enter();
     OpenRateMe();
     ASSERT_TRUE(runner.Tap(kRateMe + "/PrimaryButton"));
-    EXPECT_EQ(opened, std::vector<std::string>{std::string(kStorePageUrl)});
+    EXPECT_EQ(opened, std::vector<std::string>{std::string(BuildSettings::kStorePageUrl)});
     runner.Seconds(0.6);
     EXPECT_FALSE(Shown(kRateMe));
     EXPECT_FALSE(Active(kFade));
