@@ -31,9 +31,9 @@ using StateOfCategories = ConstantsManager::StateOfCategories;
 // A locked category is known by its picture folder; the row gives its stored (Russian) name and
 // the key of its title.
 struct SlotRow {
-    std::u16string_view folder;
-    std::u16string_view name;
-    std::u16string_view titleKey;
+    std::u16string_view folder = {};
+    std::u16string_view name = {};
+    std::u16string_view titleKey = {};
 };
 
 constexpr std::array<SlotRow, 10> kSlotTable{{

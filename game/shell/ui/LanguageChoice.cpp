@@ -62,7 +62,7 @@ void FitScrollbar(engine::ScrollView* scroll, engine::Bar* bar) {
     bar->SetValue(1.f - scroll->verticalNormalizedPosition());
 }
 
-void AddRollClips(engine::GameObject* list, engine::ScrollView* scroll, engine::Bar* bar) {
+engine::Animator* AddRollClips(engine::GameObject* list, engine::ScrollView* scroll, engine::Bar* bar) {
     auto* animator = list->AddComponent<engine::Animator>();
     const engine::Ref<engine::ScrollView> scrollRef(scroll);
     const engine::Ref<engine::Bar> barRef(bar);
@@ -76,6 +76,7 @@ void AddRollClips(engine::GameObject* list, engine::ScrollView* scroll, engine::
         return engine::Tweens::DOScale(animated->transform(), {1.f, 0.f, 1.f}, kCloseSeconds)
             ->SetEase(engine::Ease::InCubic);
     });
+    return animator;
 }
 
 void BuildRow(engine::Transform* block, Vec2 size, LanguageBlockParts& parts) {
@@ -144,7 +145,7 @@ void BuildList(engine::Transform* block, const LanguageBlockOptions& options, La
     parts.scroll->onValueChanged.AddListener([scrollRef, barRef] {
         if (scrollRef && barRef) FitScrollbar(scrollRef.get(), barRef.get());
     });
-    AddRollClips(parts.list, parts.scroll, bar);
+    parts.animator = AddRollClips(parts.list, parts.scroll, bar);
 }
 
 } // namespace
