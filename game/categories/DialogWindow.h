@@ -8,9 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game/categories/PackDownload.h"
 #include "game/localization/CallbackList.h"
 
 namespace engine {
+class Bar;
 class GameObject;
 class Image;
 class Text;
@@ -59,6 +61,12 @@ public:
     bool isConnected = false;
     // The language name handed to the download.
     std::u16string lang = u"";
+    // The download's bar, its percentage and the overlay that covers the screen meanwhile.
+    engine::Ref<engine::Bar> Scrollbar = nullptr;
+    engine::Ref<engine::Text> LoadingText = nullptr;
+    engine::Ref<engine::GameObject> InterceptorForLoadPack = nullptr;
+    // The list request's address; empty for the build's pack server and the list path.
+    std::string URLGetImgList = {};
 
     // The category offered: set by the start-scene controller before opening, cleared when the
     // offer is over. A dialog without one charges nothing.
@@ -77,6 +85,8 @@ public:
     // Starts the download of the category's picture pack in `language`.
     void GetImageList(const std::u16string& namePictureForLevels, const std::u16string& language,
                       const std::shared_ptr<Category>& category);
+    // Whether the category's pack is downloading now.
+    bool IsDownloading(const Category* category) const { return _download.IsRunning(category); }
 
     std::string TypeName() const override { return "DialogWindow"; }
 
@@ -103,6 +113,7 @@ private:
     void SetCoinIconShown(bool shown);
     DataManager* Data() const;
 
+    PackDownload _download = {};
     std::shared_ptr<Category> _currentCategory = nullptr;
     std::shared_ptr<CategoryTranslatableField> _categoryTranslatableField = nullptr;
     engine::Ref<DataManager> _dataManager = nullptr;

@@ -115,6 +115,10 @@ void PackDownload::ShowProgress(const Category& category, size_t entries) {
         text->SetText(engine::Utf8To16(std::to_string(std::lround(share * 100.f)) + "%"));
 }
 
+void PackDownload::ShowOverlay(bool shown) {
+    if (engine::GameObject* overlay = site.InterceptorForLoadPack.get()) overlay->SetActive(shown);
+}
+
 void PackDownload::Fail(const std::string& line) {
     engine::Log::Error(line);
     if (site.showFailure) site.showFailure();
@@ -137,8 +141,11 @@ engine::Routine PackDownload::GetImageList(std::u16string category, std::u16stri
         engine::Log::Info("The pack of " + folder + " is already downloading");
         co_return;
     }
+    engine::Log::Info("Downloading the picture pack " + folder + " (" + engine::Utf16To8(currentLanguage) + ")");
     _running->insert(typeCategory.get());
     const RunGuard guard{_running, typeCategory.get()};
+    // From the list request on, so nothing can be tapped while the download gets going.
+    ShowOverlay(true);
 
     engine::HttpForm form;
     if (const auto id = PackNumbers::IdOf(folder)) {
@@ -151,6 +158,7 @@ engine::Routine PackDownload::GetImageList(std::u16string category, std::u16stri
     if (request.isNetworkError() || request.isHttpError()) {
         // Paid and locked: the next confirmation asks again without taking coins.
         Fail("Error " + request.error());
+        ShowOverlay(false);
         co_return;
     }
     const std::string body(request.text());
@@ -159,6 +167,7 @@ engine::Routine PackDownload::GetImageList(std::u16string category, std::u16stri
     std::string why;
     if (!PackWithParametrs::Parse(body, pack, &why)) {
         Fail("The pack list of " + folder + " cannot be read: " + why);
+        ShowOverlay(false);
         co_return;
     }
     size_t withAddress = 0;
@@ -169,6 +178,7 @@ engine::Routine PackDownload::GetImageList(std::u16string category, std::u16stri
         Fail("The pack list of " + folder + " has " + std::to_string(withAddress) + " pictures with an address of " +
              std::to_string(pack.images.size()) + " entries for " + std::to_string(typeCategory->Levels.size()) +
              " levels; the category stays locked");
+        ShowOverlay(false);
         co_return;
     }
     savePath = (engine::DataFolder::Path() / folder).string();
@@ -176,6 +186,7 @@ engine::Routine PackDownload::GetImageList(std::u16string category, std::u16stri
     std::string folderError;
     if (!engine::DataFolder::CreateFolder(folder, &folderError)) {
         Fail("Error WriteAllBytes: " + folderError);
+        ShowOverlay(false);
         co_return;
     }
     co_await LoadTextureFromServer(std::move(pack.images), std::move(category), std::move(typeCategory));
@@ -187,7 +198,7 @@ engine::Routine PackDownload::LoadTextureFromServer(std::vector<ResponseInfo> im
     Category& record = *categoryImgCounter;
     const std::string folder = engine::Utf16To8(category);
     bool stop = false;
-    if (engine::GameObject* overlay = site.InterceptorForLoadPack.get()) overlay->SetActive(true);
+    ShowOverlay(true);
 
     const size_t entries = images.size();
     const int missing = static_cast<int>(entries) - std::max(record.ImgCounter, 0);
@@ -266,5 +277,5 @@ engine::Routine PackDownload::LoadTextureFromServer(std::vector<ResponseInfo> im
         // At once: a scene change before the next save point would lose the unlock.
         if (site.save) site.save();
     }
-    if (engine::GameObject* overlay = site.InterceptorForLoadPack.get()) overlay->SetActive(false);
+    ShowOverlay(false);
 }

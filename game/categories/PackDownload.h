@@ -68,6 +68,7 @@ public:
 
 private:
     void ShowProgress(const Category& category, size_t entries);
+    void ShowOverlay(bool shown);
     void Fail(const std::string& line);
 
     // Shared with each run's guard, which may outlive this object when the scene goes.

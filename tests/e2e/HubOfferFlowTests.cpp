@@ -39,6 +39,11 @@ TEST(HubOfferFlow, PayForALockedCategoryChangeTheLanguageAndRateTheGame) {
         "wait 1",
         "tap " + kScreen + "/PopupForLoadPack/PrimaryButton",
         "wait 1",
+        // No pack server runs here: the list request fails on the real clock, the category stays
+        // paid and locked, and the no-connection pop-up says so.
+        "wait-real 1",
+        "tap " + kScreen + "/PopupForInternetConnection/PrimaryButton",
+        "wait 1",
         "state",
         "tree",
         "tap " + kScreen + "/MainCategoryPanel/TopBar/SettingsButton",
@@ -67,27 +72,28 @@ TEST(HubOfferFlow, PayForALockedCategoryChangeTheLanguageAndRateTheGame) {
     EXPECT_TRUE(Shows(*a[3], kScreen + "/CategoryPopupBlock/BuyButton/Textinput2", "Unlock for 100 coins"));
     EXPECT_TRUE(Shows(*a[3], kScreen + "/CategoryPopupBlock/DialogTitle2", "Literature"));
 
-    // Paid with every coin, saved, and locked until its pictures arrive; the screen undimmed.
-    const auto& state = (*a[8])["state"];
+    // Paid with every coin, saved, and locked until its pictures arrive; the screen undimmed once
+    // the pop-up is closed.
+    const auto& state = (*a[11])["state"];
     EXPECT_EQ(state["CurrentPlayer"]["Coins"].GetInt(), 0);
     for (const auto& c : state["AllCategories"].GetArray())
         if (c["Id"].GetInt() == 5) {
             EXPECT_TRUE(c["CategorPurchased"].GetBool());
         }
-    EXPECT_TRUE(Shows(*a[9], kScreen + "/MainCategoryPanel/TopBar/Coins/CoinsForCategoryScreen", "0"));
-    EXPECT_FALSE(InTree(*a[9], kScreen + "/FadePanelMain"));
-    EXPECT_TRUE(InTree(*a[9], kLiterature));
+    EXPECT_TRUE(Shows(*a[12], kScreen + "/MainCategoryPanel/TopBar/Coins/CoinsForCategoryScreen", "0"));
+    EXPECT_FALSE(InTree(*a[12], kScreen + "/FadePanelMain"));
+    EXPECT_TRUE(InTree(*a[12], kLiterature));
 
-    EXPECT_STREQ((*a[16])["prefs"]["localization"].GetString(), "Russian");
-    EXPECT_TRUE(Shows(*a[17], kSettingsCard + "/Title", "Настройки"));
-    EXPECT_TRUE(Shows(*a[17], kSettingsCard + "/LanguageBlock/BlockWithOneLanguage/Name", "Russian"));
-    EXPECT_TRUE(Shows(*a[17], kScreen + "/MainCategoryPanel/YourPackages", "Ваши категории"));
+    EXPECT_STREQ((*a[19])["prefs"]["localization"].GetString(), "Russian");
+    EXPECT_TRUE(Shows(*a[20], kSettingsCard + "/Title", "Настройки"));
+    EXPECT_TRUE(Shows(*a[20], kSettingsCard + "/LanguageBlock/BlockWithOneLanguage/Name", "Russian"));
+    EXPECT_TRUE(Shows(*a[20], kScreen + "/MainCategoryPanel/YourPackages", "Ваши категории"));
 
     bool logged = false;
-    for (const auto& line : (*a[22])["lines"].GetArray())
+    for (const auto& line : (*a[25])["lines"].GetArray())
         logged = logged || std::string(line["text"].GetString()).starts_with("Would open https://");
     EXPECT_TRUE(logged);
-    EXPECT_FALSE(InTree(*a[23], kScreen + "/FadePanelMain"));
+    EXPECT_FALSE(InTree(*a[26], kScreen + "/FadePanelMain"));
 }
 
 } // namespace

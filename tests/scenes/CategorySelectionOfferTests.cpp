@@ -1,16 +1,22 @@
 // The offer dialog on the game's own scene: what it shows for each kind of offer and in which
 // slot, the payment with its short-of-coins, no-connection and already-paid paths, that nothing
 // is ever paid twice, and the advert offer that only reports its tap.
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/categories/DialogWindow.h"
+#include "game/categories/PackDownload.h"
+#include "game/data/BuildSettings.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/CheckIdDevice.h"
+#include "support/LocalHttpServer.h"
 #include "tests/scenes/CategorySelectionSceneFixture.h"
 
 using namespace hub_scene_test;
@@ -30,9 +36,29 @@ const std::string kConfirm = Popup("PopupForLoadPack") + "/PrimaryButton";
 std::string Title(size_t slot) { return kOffer + "/DialogTitle" + std::to_string(slot); }
 std::string Caption(size_t slot) { return kBuy + "/Textinput" + std::to_string(slot); }
 
+// The pack server holds every list request until the test ends, so a paid category's download
+// stays under way (its overlay up) while the offer is looked at.
 class OfferTest : public CategorySelectionSceneTest {
 public:
-    ~OfferTest() override { AnalyticsEvents::SetSink(nullptr); }
+    OfferTest() {
+        server.routes().Post(PackDownload::LIST_PATH, [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            release.wait_for(lock, std::chrono::seconds(30), [this] { return ended; });
+            res.status = 503;
+        });
+        EXPECT_TRUE(server.Start());
+        BuildSettings::SetPackServerBaseUrl(server.Url(""));
+    }
+    ~OfferTest() override {
+        AnalyticsEvents::SetSink(nullptr);
+        BuildSettings::SetPackServerBaseUrl({});
+        {
+            std::lock_guard lock(mutex);
+            ended = true;
+        }
+        release.notify_all();
+        server.Stop();
+    }
 
     DialogWindow* Dialog() const { return Controller()->OfferDialog(); }
     void OpenOffer(int tile) {
@@ -77,6 +103,11 @@ public:
         runner.Seconds(0.6);
         return !Active(kFade) && Y(kOffer) == DialogWindow::HIDDEN_Y && ShownSlots().empty();
     }
+
+    lumivex::test::LocalHttpServer server;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool ended = false;
 };
 
 TEST_F(OfferTest, EachOfferShowsItsPictureTitleAndPriceInItsOwnSlotAndTheCoinIconByItsKind) {
@@ -191,8 +222,9 @@ TEST_F(OfferTest, AnAlreadyPaidCategoryCostsNothingMoreAndTheFadePanelGoesWithTh
     EXPECT_TRUE(FadeGoneAfterTheSlides());
     EXPECT_FALSE(Shown("PopupForLoadPack"));
     EXPECT_TRUE(SavedCategory(Saved(), CategoryNamed(kCities)->Id)->CategorPurchased);
-    // The screen takes taps again.
-    EXPECT_TRUE(OnTopAtCentreOf(LockedTile(kNatureTile), LockedTile(kNatureTile)));
+    // The download's overlay takes the taps while the pictures come in.
+    EXPECT_TRUE(Dialog()->IsDownloading(CategoryNamed(kCities).get()));
+    EXPECT_TRUE(OnTopAtCentreOf(LockedTile(kNatureTile), "Canvas/GOCategoryScreen/InterceptorForLoadPack"));
 }
 
 TEST_F(OfferTest, WithoutANetworkConfirmingPaysNothingAndShowsTheNoConnectionPopUp) {
@@ -228,7 +260,10 @@ TEST_F(OfferTest, NoSequenceOfTapsPaysTwiceOrPaysForACancelledOffer) {
          [](OfferTest& t) {
              t.BuyAndConfirm();
              t.runner.Seconds(0.1);
-             ASSERT_TRUE(engine::TapRouter::TapObject(t.At(kConfirm)).delivered);
+             // The download's overlay now takes the tap; a confirmation that got through anyway
+             // finds the offer over and pays nothing.
+             EXPECT_FALSE(engine::TapRouter::TapObject(t.At(kConfirm)).delivered);
+             t.Dialog()->BuyingProcess();
          },
          250},
         {"a confirmation after the fade panel cancelled",

@@ -1,6 +1,7 @@
 #include "game/shell/scenes/CategorySelectionPopups.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -72,6 +73,9 @@ void WireOffer(const HubPopupParts& p, GameControllerStartScene* c) {
     dialog->IconCoinOnButton = p.offer.coinIcon;
     dialog->DialogFullImg = p.offer.picture;
     dialog->_gameControllerStartScene = c;
+    dialog->Scrollbar = p.packDownload.bar;
+    dialog->LoadingText = p.packDownload.percent;
+    dialog->InterceptorForLoadPack = p.packDownload.root;
     c->CategoryPopupBlock = p.offer.root;
     ui::Bind(p.offer.buy, dialog, &DialogWindow::ClickOnBuyCategory);
     ui::Bind(p.offer.close, c, &GameControllerStartScene::HideDialogWindowCategory);
@@ -127,6 +131,8 @@ HubPopupParts BuildHubPopups(engine::Transform* canvas) {
     AddTitleIcon(parts.bank, shapes::Icon::Coin);
     ui::AddIcon(parts.bank.primary->transform(), shapes::Icon::Video, kButtonIconSide, kButtonIconAt,
                 engine::Color::White());
+    // Over everything of the hub while a pack comes in.
+    parts.packDownload = BuildPackDownloadOverlay(canvas);
     return parts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/shell/ui/LanguageChoice.h"
 #include "game/shell/ui/OfferDialogPanel.h"
+#include "game/shell/ui/PackDownloadOverlay.h"
 #include "game/shell/ui/PopupPanel.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ struct HubPopupParts {
     PopupPanelParts noConnection;
     PopupPanelParts loadPack;
     PopupPanelParts bank;
+    PackDownloadOverlayParts packDownload;
 };
 
 HubPopupParts BuildHubPopups(engine::Transform* canvas);
