@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <httplib.h>
+
 namespace {
 
 bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix) {
@@ -45,11 +47,12 @@ std::vector<std::pair<std::string, std::string>> FormFields(const std::string& b
 
 } // namespace
 
-std::variant<ListRequest, Refusal> ListRequest::Read(const httplib::Request& request, const PackCatalog& catalog) {
-    if (request.target.find('?') != std::string::npos) return Refusal{400, "the fields belong in the form body"};
-    if (!StartsWithIgnoringCase(request.get_header_value("Content-Type"), "application/x-www-form-urlencoded"))
+std::variant<ListRequest, Refusal> ListRequest::Read(std::string_view target, const std::string& contentType,
+                                                     const std::string& body, const PackCatalog& catalog) {
+    if (target.find('?') != std::string_view::npos) return Refusal{400, "the fields belong in the form body"};
+    if (!StartsWithIgnoringCase(contentType, "application/x-www-form-urlencoded"))
         return Refusal{415, "the body must be application/x-www-form-urlencoded"};
-    const auto fields = FormFields(request.body);
+    const auto fields = FormFields(body);
     std::string values[2];
     const char* names[2] = {"id", "language"};
     for (int i = 0; i < 2; ++i) {

@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <variant>
-
-#include <httplib.h>
 
 #include "game/data/LanguageId.h"
 #include "server/PackCatalog.h"
@@ -18,5 +17,7 @@ public:
     int id = 0;
     LanguageId language = LanguageId::English;
 
-    static std::variant<ListRequest, Refusal> Read(const httplib::Request& request, const PackCatalog& catalog);
+    // target: the request line's target as it came; contentType: the Content-Type header ("" when none).
+    static std::variant<ListRequest, Refusal> Read(std::string_view target, const std::string& contentType,
+                                                   const std::string& body, const PackCatalog& catalog);
 };

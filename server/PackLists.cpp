@@ -4,7 +4,10 @@
 
 PackLists::PackLists(const PackCatalog& catalog, const std::string& publicBaseUrl) {
     for (const PackCatalog::Pack& pack : catalog.packs()) {
-        for (const auto& [language, words] : pack.words) {
+        // Named apart rather than bound: clang 14 (the fuzzing build) cannot capture a structured binding.
+        for (const auto& entry : pack.words) {
+            const LanguageId language = entry.first;
+            const std::vector<std::u16string>& words = entry.second;
             const std::optional<std::string> json = engine::WriteJson([&](engine::JsonWriter& w) {
                 w.StartObject();
                 w.Key("images");

@@ -6,11 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
-#include <variant>
 
-#include "engine/platform/FileIo.h"
-#include "engine/platform/Json.h"
-#include "server/ListRequest.h"
+#include "server/PackRoutes.h"
 #include "server/PictureRequest.h"
 #include "server/TlsSetup.h"
 
@@ -20,20 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 // Each request is handled on one pool thread from routing to the log line.
 thread_local Clock::time_point g_requestStart = {};
-thread_local bool g_packedBody = false;
-
-const Refusal kPackedRefusal{415, "packed (Content-Encoding) bodies are refused"};
-
-std::string ErrorJson(const std::string& reason) {
-    return engine::WriteJson([&](engine::JsonWriter& w) {
-               w.StartObject();
-               w.Key("error");
-               engine::WriteJsonString(w, reason);
-               w.EndObject();
-               return true;
-           })
-        .value_or("{}");
-}
+// The Content-Encoding headers taken off before the body is read, handed back to the routes.
+thread_local httplib::Headers g_packedHeaders = {};
 
 // For refusals the library makes itself (a body too large, a request line it cannot read).
 std::string StatusReason(int status) {
@@ -50,10 +35,9 @@ std::string StatusReason(int status) {
     }
 }
 
-void Refuse(httplib::Response& response, const Refusal& refusal) {
-    response.status = refusal.status;
-    if (!refusal.allow.empty()) response.set_header("Allow", refusal.allow);
-    response.set_content(ErrorJson(refusal.reason), "application/json");
+void Refuse(httplib::Response& response, int status, const std::string& reason) {
+    response.status = status;
+    response.set_content(PackRoutes::ErrorJson(reason), "application/json");
 }
 
 std::string HostForUrl(const std::string& host) {
@@ -104,8 +88,11 @@ void PackServer::Route() {
         // The library unpacks a packed body while reading it, with no limit on what it grows to: a few
         // kilobytes could become gigabytes. Such a body is read as it came (within the body limit) and
         // refused, rather than left unread, which would have it parsed as the connection's next request.
-        g_packedBody = request.has_header("Content-Encoding");
-        if (g_packedBody) const_cast<httplib::Request&>(request).headers.erase("Content-Encoding");
+        g_packedHeaders.clear();
+        auto& headers = const_cast<httplib::Request&>(request).headers;
+        const auto [first, last] = headers.equal_range("Content-Encoding");
+        g_packedHeaders.insert(first, last);
+        headers.erase(first, last);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -120,7 +107,7 @@ void PackServer::Route() {
     });
     s.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty())
-            response.set_content(ErrorJson(StatusReason(response.status)), "application/json");
+            response.set_content(PackRoutes::ErrorJson(StatusReason(response.status)), "application/json");
     });
     s.set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
         std::string what = "unknown";
@@ -131,45 +118,24 @@ void PackServer::Route() {
         } catch (...) {
         }
         std::cerr << "lumivex-packserver: " << request.method << " failed: " << what << std::endl;
-        Refuse(response, Refusal{500, "internal error"});
+        Refuse(response, 500, "internal error");
     });
 
-    s.Post(ListRequest::kPath, [this](const httplib::Request& request, httplib::Response& response) {
-        if (g_packedBody) return Refuse(response, kPackedRefusal);
-        const auto read = ListRequest::Read(request, _catalog);
-        if (const auto* refusal = std::get_if<Refusal>(&read)) return Refuse(response, *refusal);
-        const auto& list = std::get<ListRequest>(read);
-        const std::string* json = _lists ? _lists->Find(list.id, list.language) : nullptr;
-        if (!json) return Refuse(response, Refusal{404, "no such pack"});
-        response.set_content(*json, "application/json; charset=utf-8");
-    });
-    s.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        if (g_packedBody) return Refuse(response, kPackedRefusal);
-        if (request.path == ListRequest::kPath) return Refuse(response, Refusal{405, "use POST", "POST"});
-        const auto read = PictureRequest::RelativePath(request.target, request.path);
-        if (const auto* refusal = std::get_if<Refusal>(&read)) return Refuse(response, *refusal);
-        const std::filesystem::path* file = _catalog.FindPicture(std::get<std::string>(read));
-        if (!file) return Refuse(response, Refusal{404, "no such picture"});
-        std::optional<std::vector<uint8_t>> bytes = engine::FileIo::ReadBytes(*file);
-        if (!bytes) {
-            std::cerr << "lumivex-packserver: cannot read " << file->string() << std::endl;
-            return Refuse(response, Refusal{404, "no such picture"});
-        }
-        response.set_header("Cache-Control", "public, max-age=86400");
-        response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), "image/jpeg");
-    });
-    const auto wrongMethod = [](const httplib::Request& request, httplib::Response& response) {
-        if (g_packedBody) return Refuse(response, kPackedRefusal);
-        if (request.path == ListRequest::kPath) return Refuse(response, Refusal{405, "use POST", "POST"});
-        if (request.path.starts_with(PictureRequest::kPrefix))
-            return Refuse(response, Refusal{405, "use GET", "GET, HEAD"});
-        Refuse(response, Refusal{404, "not found"});
+    const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+        httplib::Headers headers = request.headers;
+        headers.insert(g_packedHeaders.begin(), g_packedHeaders.end());
+        const PackRoutes routes(_catalog, _lists.get());
+        PackRoutes::Response answer = routes.Handle(request.method, request.target, request.path, headers, request.body);
+        response.status = answer.status;
+        for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+        response.set_content(answer.body, answer.contentType);
     };
-    s.Post(".*", wrongMethod);
-    s.Put(".*", wrongMethod);
-    s.Patch(".*", wrongMethod);
-    s.Delete(".*", wrongMethod);
-    s.Options(".*", wrongMethod);
+    s.Get(".*", handle);
+    s.Post(".*", handle);
+    s.Put(".*", handle);
+    s.Patch(".*", handle);
+    s.Delete(".*", handle);
+    s.Options(".*", handle);
 }
 
 bool PackServer::Bind(const std::string& host, int port, std::string* error) {
