@@ -133,23 +133,38 @@ const std::vector<Automation::Command>& Automation::Commands() {
 
 Automation::Automation(GameHost& host) : host_(host) { engine::Application::SetUrlOpener(nullptr); }
 
-std::string Automation::Handle(const std::string& line, bool* quit) {
+std::optional<Automation::Checked> Automation::Check(const std::string& line, bool ended, std::string* error) {
+    const auto refuse = [error](std::string why) -> std::optional<Checked> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
     if (line.size() > kMaxCommandBytes)
-        return Error("the command is longer than " + std::to_string(kMaxCommandBytes) + " bytes");
-    if (!engine::IsValidUtf8(line)) return Error("the command is not valid UTF-8: " + engine::SanitizeUtf8(line));
-    const std::string name(CommandSyntax::CommandWord(line));
-    if (name.empty()) return Error("empty command");
+        return refuse("the command is longer than " + std::to_string(kMaxCommandBytes) + " bytes");
+    if (!engine::IsValidUtf8(line)) return refuse("the command is not valid UTF-8: " + engine::SanitizeUtf8(line));
+    std::string name(CommandSyntax::CommandWord(line));
+    if (name.empty()) return refuse("empty command");
     const Command* command = nullptr;
     for (const Command& c : Commands())
         if (c.syntax.name() == name) command = &c;
-    if (!command) return Error("unknown command " + name);
-    if (host_.ended() && name != "quit") return Error("the game has ended");
+    if (!command) return refuse("unknown command " + name);
+    if (ended && name != "quit") return refuse("the game has ended");
+    std::string why;
+    auto values = command->syntax.Check(line, &why);
+    if (!values) return refuse(std::move(why));
+    return Checked{std::move(name), std::move(*values)};
+}
+
+std::string Automation::Handle(const std::string& line, bool* quit) {
     std::string error;
-    const auto values = command->syntax.Check(line, &error);
-    if (!values) return Error(error);
-    std::string answer = (this->*command->run)(*values);
-    if (quit) *quit = quit_;
-    return answer;
+    const std::optional<Checked> checked = Check(line, host_.ended(), &error);
+    if (!checked) return Error(error);
+    for (const Command& c : Commands()) {
+        if (c.syntax.name() != checked->name) continue;
+        std::string answer = (this->*c.run)(checked->values);
+        if (quit) *quit = quit_;
+        return answer;
+    }
+    return Error("unknown command " + checked->name);
 }
 
 std::string Automation::Tap(const Values& v) {

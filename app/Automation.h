@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ public:
 
     // Answers one command line; sets *quit for "quit".
     std::string Handle(const std::string& line, bool* quit);
+
+    // A line that passed every check before its command runs: the command's name and its arguments.
+    struct Checked {
+        std::string name;
+        CommandSyntax::Values values;
+    };
+    // The checks in order: the length, UTF-8, a known command, the game not ended (only "quit" goes on),
+    // then the arguments. Nullopt with the refusal in *error (always valid UTF-8).
+    static std::optional<Checked> Check(const std::string& line, bool ended, std::string* error);
     // Headless: reads commands until "quit" or the end of the input.
     void Run(std::istream& in, std::ostream& out);
     // In a window: takes commands between frames, so the window stays live while it waits.
