@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth fonts-noto-core
   librsvg2-dev sox nodejs
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

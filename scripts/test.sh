@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work.
+# Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work, and each
+# fuzzer runs briefly (scripts/fuzz.sh; its build folder is kept between runs).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${LUMIVEX_BUILD_DIR:-$here/build-debug}"
@@ -15,3 +16,6 @@ for b in "$build_dir"/bench/bench_*; do
   "$b" --benchmark_min_time=0.01 > "$build_dir/$(basename "$b").txt" 2>&1 || { cat "$build_dir/$(basename "$b").txt"; exit 1; }
 done
 echo "benchmarks ran; figures in $build_dir/bench_*.txt"
+
+echo "== fuzz smoke run"
+"$here/scripts/fuzz.sh" "${LUMIVEX_FUZZ_SECONDS:-10}"
