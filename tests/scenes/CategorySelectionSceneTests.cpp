@@ -121,14 +121,17 @@ TEST_F(CategorySelectionSceneTest, TheFadePanelsChildPositionsPutItBetweenTheRig
     EXPECT_GE(c->CursorCntrl->transform()->lossyScale().x, 1.f);  // shown, and pulsing
     const int fadeIndex = fade->transform()->GetSiblingIndex();
     EXPECT_GT(At(kScreen + "/OpenedCategories")->transform()->GetSiblingIndex(), fadeIndex);
-    c->TutorialCanvas->AddComponent<engine::Image>()->SetColor({1.f, 1.f, 1.f, 0.5f});
-    c->TutorialCanvas->SetActive(true);
-    EXPECT_EQ(TopAt({0.f, -600.f}), c->TutorialCanvas.get());
-    c->TutorialCanvas->SetActive(false);
-    // The tap on the tutorial category leads into the tutorial layer.
+    // The tap on the tutorial category leads into the tutorial layer, which lies over all of it.
+    std::vector<engine::Vec2> covered;
+    for (const std::string& under : {OpenedTile(0), LockedTile(3), kSettings})
+        covered.push_back(engine::TapRouter::CentreOf(At(under)));
     ASSERT_TRUE(runner.Tap(OpenedTile(0)));
     EXPECT_TRUE(c->TutorialCanvas->activeSelf());
     EXPECT_FALSE(c->MainCategoryPanel->activeSelf());
+    for (const engine::Vec2 point : covered) {
+        engine::GameObject* top = TopAt(point);
+        EXPECT_TRUE(top && top->transform()->IsChildOf(c->TutorialCanvas->transform())) << point.x << ", " << point.y;
+    }
 
     // A returning player: a locked tile's offer dialog over the fade panel at 7.
     test_support::SetUpPastTutorial(kAnimals);

@@ -21,11 +21,13 @@
 #include "game/categories/ProgressCategoryCntrl.h"
 #include "game/categories/ProgressCntrl.h"
 #include "game/data/DataManager.h"
+#include "game/level/GameController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/PreloadManager.h"
 #include "game/services/ShowRewarded.h"
 #include "game/shell/scenes/AudioObjects.h"
 #include "game/shell/scenes/CategorySelectionPopups.h"
+#include "game/shell/scenes/TutorialLayer.h"
 #include "game/shell/ui/Bind.h"
 #include "game/shell/ui/CategoryBadges.h"
 #include "game/shell/ui/CategoryDetails.h"
@@ -98,7 +100,7 @@ struct CategoryScreenParts {
     engine::Image* arrow = nullptr;
     CategoryListParts opened;
     engine::GameObject* cursor = nullptr;
-    engine::GameObject* tutorial = nullptr;
+    TutorialLayerParts tutorial;
     HubPopupParts popups;
 };
 
@@ -163,8 +165,7 @@ CategoryScreenParts BuildCategoryScreen(engine::Transform* canvas) {
     ui::AddNamedIcon(parts.cursor->transform(), "pointer", 160.f, {60.f, -20.f});
     parts.cursor->transform()->SetLocalScale({0.f, 0.f, 1.f});
 
-    parts.tutorial = ui::Node("TutorialCanvas", screen, screen->size());
-    parts.tutorial->SetActive(false);
+    parts.tutorial = BuildTutorialLayer(screen);
 
     parts.popups = BuildHubPopups(screen);
     return parts;
@@ -235,7 +236,9 @@ void WireCategorySelection(GameControllerStartScene* c, const CategoryScreenPart
     c->GOCategoryScreen = s.screen;
     c->GRCategoryScreen = s.input;
     c->MainCategoryPanel = s.main;
-    c->TutorialCanvas = s.tutorial;
+    c->TutorialCanvas = s.tutorial.root;
+    s.tutorial.game->_gameControllerStartScene = c;
+    s.tutorial.cursor->gameControllerStartScene = c;
     c->PanelCloseCategoryInner = s.closeInner;
     c->YourPackages = s.yourPackages;
     c->EmptyWhiteLineElement = s.line;
