@@ -6,10 +6,12 @@
 
 void CursorCntrl::MoveToImage(engine::Vec3 positionGO) {
     const engine::Ref<CursorCntrl> self(this);
-    engine::Tweens::DOLocalMove(transform(), positionGO, timeDuration)->SetTarget(this)->OnComplete([self] {
+    _move = engine::Tweens::DOLocalMove(transform(), positionGO, timeDuration)->SetTarget(this)->OnComplete([self] {
         if (CursorCntrl* cursor = self.get(); cursor && !cursor->showClickAnimation) cursor->ShowClickAnimation();
     });
 }
+
+bool CursorCntrl::moving() const { return _move && _move->IsPlaying(); }
 
 void CursorCntrl::ShowClickAnimation() { StartPulse(); }
 

@@ -32,6 +32,8 @@ public:
     void ShowGoneAnim(std::function<void()> onComplete);
 
     bool pulsing() const { return showClickAnimation != nullptr; }
+    // On its way to the place of the last MoveToImage.
+    bool moving() const;
 
     std::string TypeName() const override { return "CursorCntrl"; }
 
@@ -41,4 +43,5 @@ private:
 
     float timeDuration = 0.6f;
     engine::TweenPtr showClickAnimation = nullptr;
+    engine::TweenPtr _move = nullptr;
 };

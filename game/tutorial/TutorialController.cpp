@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasInput.h"
+#include "engine/ui/Image.h"
 #include "game/data/DisplayingLetter.h"
 #include "game/level/GameController.h"
 #include "game/services/AnalyticsEvents.h"
@@ -35,7 +36,8 @@ void TutorialController::Awake() {
                          {"ListButtonsInPool", !ListButtonsInPool.empty()},
                          {"PoolDirectionPoints", !PoolDirectionPoints.empty()},
                          {"blackout", blackout},
-                         {"GR", GR}});
+                         {"GR", GR},
+                         {"TapShield", TapShield}});
     engine::PlayerPrefs::SetInt(ConstantsManager::KEY_FOR_TUTORIAL, static_cast<int>(Step::START));
     _currentStep = Step::CLICK_ON_IMAGE;
     DetermineStepTutorial();
@@ -43,9 +45,25 @@ void TutorialController::Awake() {
 
 void TutorialController::Start() { ActivateNextButton(); }
 
+void TutorialController::Update() {
+    const ::CursorCntrl* cursor = CursorCntrl.get();
+    if (HoldingTaps() && !_finishing && !(cursor && cursor->moving())) HoldTaps(false);
+}
+
+bool TutorialController::HoldingTaps() const {
+    const engine::Image* shield = TapShield.get();
+    return shield && shield->enabled();
+}
+
+void TutorialController::HoldTaps(bool hold) {
+    if (engine::Image* shield = TapShield.get()) shield->SetEnabled(hold);
+}
+
 void TutorialController::DetermineStepTutorial() {
     switch (_currentStep) {
     case Step::COMPLETED:
+        _finishing = true;
+        HoldTaps(true);
         StartCoroutine(CursorMoveToComplete());
         break;
     case Step::CLICK_ON_LETTER_IN_POOL:
@@ -77,6 +95,7 @@ void TutorialController::ShowPictureStep() {
     if (!point) return;
     const engine::Vec3 target = point->transform()->localPosition();
     cursor->MoveToImage(target);
+    HoldTaps(true);
     if (engine::GameObject* overlay = blackout.get())
         engine::Tweens::DOLocalMove(overlay->transform(), target, BLACKOUT_SECONDS);
 }
@@ -112,8 +131,10 @@ void TutorialController::ShowLetterStep() {
     if (!_lettersInWinWordTutorial) _lettersInWinWordTutorial = game->GetWinWordLetters();
     if (cursor && !_lettersInWinWordTutorial->empty())
         if (engine::Transform* slot = game->GetPositionOfLetterInPool(_lettersInWinWordTutorial->front()))
-            if (engine::Transform* point = slot->Find(LETTER_POINT))
+            if (engine::Transform* point = slot->Find(LETTER_POINT)) {
                 cursor->MoveToImage(CursorUnits(point->position()));
+                HoldTaps(true);
+            }
     PlaceBottomInterceptor(LETTER_STEP_HEIGHT);
 }
 
@@ -147,11 +168,18 @@ engine::Routine TutorialController::CursorMoveToComplete() {
     ::CursorCntrl* cursor = CursorCntrl.get();
     engine::GameObject* bottom = BottomButtonsTransform.get();
     engine::Button* skip = SkipButton.get();
-    if (!cursor || !bottom || !skip) co_return;
+    if (!cursor || !bottom || !skip) {
+        _finishing = false;
+        co_return;
+    }
     cursor->transform()->SetParent(bottom->transform(), true);
     const float width = skip->transform()->size().x;
+    const engine::Ref<TutorialController> self(this);
     engine::Tweens::DOLocalMove(cursor->transform(), {width - FINISH_INSET_X, FINISH_Y, 0.f}, FINISH_MOVE_SECONDS)
-        ->SetEase(engine::Ease::Linear);
+        ->SetEase(engine::Ease::Linear)
+        ->OnComplete([self] {
+            if (TutorialController* tutorial = self.get()) tutorial->_finishing = false;
+        });
 }
 
 // ---- placing ------------------------------------------------------------------------------

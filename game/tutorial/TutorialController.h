@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class CanvasInput;
 class GameObject;
+class Image;
 }
 class CursorCntrl;
 class DisplayingLetter;
@@ -51,6 +52,9 @@ public:
     engine::Ref<engine::GameObject> blackout = nullptr;
     // The pool's input receiver: off until the letter step.
     engine::Ref<engine::CanvasInput> GR = nullptr;
+    // Over the whole layer: takes every tap while the cursor is on its way to the next target, so
+    // a double tap or a tap ahead of the cursor does nothing.
+    engine::Ref<engine::Image> TapShield = nullptr;
 
     // Shows the current step and stores it.
     void DetermineStepTutorial();
@@ -68,6 +72,8 @@ public:
     void SaveCurrentStep();
 
     Step CurrentStep() const { return _currentStep; }
+    // Whether taps are held back while the cursor moves on.
+    bool HoldingTaps() const;
     // The word's letters not tapped yet; nothing before the letter step.
     const std::optional<LetterList>& LettersLeft() const { return _lettersInWinWordTutorial; }
 
@@ -90,6 +96,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void ShowPictureStep();
@@ -99,8 +106,11 @@ private:
     void PlaceBottomInterceptor(float height);
     // Converts a world point into the cursor's units: the main canvas's scale and rotation undone.
     engine::Vec3 CursorUnits(engine::Vec3 world) const;
+    void HoldTaps(bool hold);
 
     int index = 0;
     Step _currentStep = Step::START;
     std::optional<LetterList> _lettersInWinWordTutorial = std::nullopt;
+    // From the last letter until the cursor has reached the button that ends the tutorial.
+    bool _finishing = false;
 };

@@ -242,6 +242,9 @@ TutorialLayerParts BuildTutorialLayer(engine::Transform* parent) {
 
     engine::Text* caption = BuildCaption(layer);
     ClickInterceptorForTutorialBottom* interceptor = BuildClickZones(layer);
+    auto* shield = ui::Node("TapShield", layer, {1600.f, 2600.f})->AddComponent<engine::Image>();
+    shield->SetColor(Color::Clear());
+    shield->SetEnabled(false);
 
     engine::GameObject* controllers = ui::Node("TutorialController", layer, {0.f, 0.f});
     controllers->SetTag("TutorialController");
@@ -277,6 +280,7 @@ TutorialLayerParts BuildTutorialLayer(engine::Transform* parent) {
     for (size_t i = 0; i < std::size(glows); ++i) tutorial->glowEffectOne[i] = glows[i];
     tutorial->blackout = overlay;
     tutorial->GR = poolInput;
+    tutorial->TapShield = shield;
 
     auto* stepCaption = caption->gameObject()->AddComponent<TutorialStepCaption>();
     stepCaption->TutorialController = tutorial;
