@@ -165,9 +165,9 @@ void CategoryGOController::ButtonClickData() {
         ClickData();
         return;
     }
-    // Only the category that holds the tutorial level can lead into the tutorial; any other would
-    // open the tutorial layer on a level that cannot start, with no way back.
-    if (!_currentCategory->GetLevelForTutorial()) {
+    // Only the tutorial category (Id 0, holding the tutorial level) can lead into the tutorial; any
+    // other would open the tutorial layer on a level that cannot start, with no way back.
+    if (_currentCategory->Id != 0 || !_currentCategory->GetLevelForTutorial()) {
         engine::Log::Info("The tutorial is not done and \"" + engine::Utf16To8(_currentCategory->ToString()) +
                           "\" has no tutorial level; the tap is ignored");
         return;

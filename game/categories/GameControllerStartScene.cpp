@@ -111,6 +111,9 @@ void GameControllerStartScene::CheckWiring() const {
 void GameControllerStartScene::ChooseLogo() {
     if (engine::PlayerPrefs::HasKey(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY)) {
         SetActive(PanelInitialScreen.get(), false);
+        // Left during the tutorial (quit or killed after the play button): without its category
+        // step again the hub would be open with no way into the tutorial.
+        if (!_curPlayer->isTutorialModeDone) ShowTutorialCategoryStep();
         return;
     }
     // The same rule as the logo's PreloadManager, so the two never disagree.
@@ -198,6 +201,12 @@ void GameControllerStartScene::ShowCategoryContainer() {
         if (engine::CanvasInput* input = GRCategoryScreen.get()) input->SetEnabled(true);
         return;
     }
+    ShowTutorialCategoryStep();
+    engine::PlayerPrefs::SetInt(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY,
+                                ConstantsManager::FIRST_LOAD_START_SCENE_TRUE);
+}
+
+void GameControllerStartScene::ShowTutorialCategoryStep() {
     if (engine::Animator* animation = PlayGameAnim.get()) animation->SetEnabled(false);
     SetActive(PanelInitialScreen.get(), false);
     if (engine::CanvasInput* input = GRCategoryScreen.get()) input->SetEnabled(true);
@@ -212,8 +221,6 @@ void GameControllerStartScene::ShowCategoryContainer() {
     SetShown(EmptyWhiteLineElement.get(), false);
     SetShown(Arrow.get(), false);
     SetShown(OpenCategoryListImage.get(), false);
-    engine::PlayerPrefs::SetInt(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY,
-                                ConstantsManager::FIRST_LOAD_START_SCENE_TRUE);
 }
 
 void GameControllerStartScene::EnableUnnecessaryCategories() {

@@ -144,6 +144,8 @@ protected:
 private:
     void CheckWiring() const;
     void ChooseLogo();
+    // The tutorial's category step: the cursor on the tutorial tile, the rest dimmed or untappable.
+    void ShowTutorialCategoryStep();
     void SortCategories();
     // The details panel shows the category; the settings button gives way to the back button.
     void SwapToBackButton();

@@ -160,7 +160,8 @@ TEST_F(HubSceneTest, TheFirstStartLeadsThroughTheTutorialsCategoryStepIntoTheTut
 }
 
 TEST_F(HubSceneTest, BeforeTheTutorialIsDoneOnlyTheTutorialCategoryLeadsIntoTheTutorial) {
-    // Left during the tutorial: the key is there, the tutorial is not done, nothing dims the lists.
+    // Left during the tutorial: the key is there and the tutorial is not done. A tap on a locked
+    // tile (the fade panel of the category step lies over it again) does not lead into it.
     engine::PlayerPrefs::SetInt(ConstantsManager::IS_FIRST_LOAD_START_SCENE_KEY, 1);
     engine::PlayerPrefs::DeleteKey(ConstantsManager::PP_CURRENT_CATEGORY);
     Player().isTutorialModeDone = false;
