@@ -22,4 +22,5 @@
 //   Canvas/GOCategoryScreen/FadePanelMain
 //   Canvas/GOCategoryScreen/<pop-up>/PrimaryButton, .../SecondaryButton (the pop-ups and the offer
 //   dialog are listed in CategorySelectionPopups.h)
+//   Canvas/GOCategoryScreen/TutorialCanvas/...   the tutorial layer (TutorialLayer.h)
 void BuildCategorySelectionScene();
