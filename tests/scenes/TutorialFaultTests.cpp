@@ -149,3 +149,17 @@ TEST_F(TutorialStrayTapTest, ADoubleTapCountsOnceAndNothingTakesATapWhileTheCurs
     ASSERT_TRUE(runner.Tap(kSkip));
     EXPECT_TRUE(Player().isTutorialModeDone);
 }
+
+TEST_F(TutorialTest, ALetterReachingTheRowBeforeTheLetterStepDoesNotEndTheTutorial) {
+    ToPictureStep();
+    // As a pool tap would hand it over, were the pool not out of reach in the picture step.
+    const auto letter = At(Slot(0))->GetComponent<LetterInPool>()->CurrentLetter();
+    ASSERT_TRUE(letter);
+    At(Slot(0))->GetComponent<LetterInPool>()->CurrentLetter(nullptr);
+    TutorialLevel()->ClickOnLetter(letter, GameController::CLICK_WAS_IN_POOL);
+    runner.Seconds(0.7);
+    EXPECT_EQ(Key(), kPictureStep);
+    EXPECT_FALSE(Tutorial()->LettersLeft().has_value());
+    PassPictureStep();
+    EXPECT_EQ(Key(), kLetterStep);
+}
