@@ -377,6 +377,7 @@ void GameController::ClickOnBackButton() {
                 fade->transform()->SetSiblingIndex(7);
             }
         }
+        if (::TutorialController* tutorial = TutorialController.get()) tutorial->HoldTapsAfterTheEnd();
         SaveStateLetters();
         return;
     }

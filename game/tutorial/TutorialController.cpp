@@ -182,6 +182,22 @@ engine::Routine TutorialController::CursorMoveToComplete() {
         });
 }
 
+void TutorialController::HoldTapsAfterTheEnd() {
+    engine::Image* shield = TapShield.get();
+    engine::GameObject* layer = Canvas.get();
+    if (!shield || !layer || !layer->parent()) return;
+    shield->transform()->SetParent(layer->parent()->transform(), true);
+    shield->SetEnabled(true);
+    const engine::Ref<engine::Image> held(shield);
+    const engine::Ref<engine::GameObject> home(layer);
+    engine::Tweens::DelayedCall(AFTER_END_HOLD_SECONDS, [held, home] {
+        engine::Image* lifted = held.get();
+        if (!lifted) return;
+        lifted->SetEnabled(false);
+        if (engine::GameObject* back = home.get()) lifted->transform()->SetParent(back->transform(), true);
+    });
+}
+
 // ---- placing ------------------------------------------------------------------------------
 
 void TutorialController::PlaceBottomInterceptor(float height) {

@@ -70,6 +70,9 @@ public:
     // The finish: the cursor goes to the button that ends the tutorial.
     engine::Routine CursorMoveToComplete();
     void SaveCurrentStep();
+    // The tutorial has ended and its layer is hidden: for a moment the shield lies over the
+    // category screen, so the second tap of a double tap on the last button reaches nothing there.
+    void HoldTapsAfterTheEnd();
 
     Step CurrentStep() const { return _currentStep; }
     // Whether taps are held back while the cursor moves on.
@@ -88,6 +91,8 @@ public:
     // The finish point, from the skip button's right edge and from the bottom buttons' centre line.
     static constexpr float FINISH_INSET_X = 80.f;
     static constexpr float FINISH_Y = 30.f;
+    // Longer than the gap between the taps of a double tap.
+    static constexpr float AFTER_END_HOLD_SECONDS = 0.4f;
     // The child of a pool slot that the cursor points at.
     static constexpr const char* LETTER_POINT = "EmptyObjectLetterPool";
 

@@ -1,6 +1,7 @@
 // Taps on anything but the one allowed target of each tutorial step do nothing; so do the second
 // tap of a double tap and taps while the cursor moves on to the next target.
 #include "engine/ui/TapRouter.h"
+#include "game/categories/DialogWindow.h"
 #include "tests/scenes/TutorialLayerFixture.h"
 
 using namespace tutorial_test;
@@ -90,6 +91,12 @@ TEST_F(TutorialStrayTapTest, InEveryStepOnlyTheOneTargetTakesATap) {
 }
 
 TEST_F(TutorialStrayTapTest, ADoubleTapCountsOnceAndNothingTakesATapWhileTheCursorMovesOn) {
+    // Enough locked categories for a second row of tiles, behind the button that ends the tutorial.
+    for (int id : {5, 6, 7, 8}) {
+        auto copy = std::make_shared<Category>(*CategoryNamed("Города"));
+        copy->Id = id;
+        Data().AllCategories.push_back(copy);
+    }
     ToCategoryStep();
     // Both taps of a double tap on the tile, in one frame and a frame apart: the second lands on
     // the tutorial picture while the cursor glides to its first point.
@@ -146,8 +153,19 @@ TEST_F(TutorialStrayTapTest, ADoubleTapCountsOnceAndNothingTakesATapWhileTheCurs
     EXPECT_TRUE(NoneTakes({{kSkip}}));
     EXPECT_FALSE(Player().isTutorialModeDone);
     runner.Seconds(0.4);
+    // A double tap on it: the second tap, where a locked tile lies behind, reaches nothing.
+    const engine::Vec2 onSkip = engine::TapRouter::CentreOf(At(kSkip));
     ASSERT_TRUE(runner.Tap(kSkip));
     EXPECT_TRUE(Player().isTutorialModeDone);
+    EXPECT_FALSE(engine::TapRouter::TapAt(onSkip).delivered);
+    runner.Seconds(0.2);
+    EXPECT_FALSE(engine::TapRouter::TapAt(onSkip).delivered);
+    EXPECT_FALSE(Controller()->OfferDialog()->CurrentCategory());
+    // Then the hub takes taps again there.
+    runner.Seconds(0.3);
+    const auto later = engine::TapRouter::TapAt(onSkip);
+    EXPECT_TRUE(later.delivered && later.handler && later.handler->name().starts_with("Category"))
+        << (later.hit ? later.hit->Path() : "nothing");
 }
 
 TEST_F(TutorialTest, ALetterReachingTheRowBeforeTheLetterStepDoesNotEndTheTutorial) {

@@ -27,7 +27,8 @@ class TutorialController;
 //                                  HideImage, Point0..Point2 and the blackout over everything before it
 //     9 CaptionCard/Caption        what the current step asks for
 //    10 ClickZones                 EmptyObject (tagged "EmptyObject") and the bottom click interceptor
-//    11 TapShield                  over everything, taking taps only while the cursor moves on
+//    11 TapShield                  over everything, taking taps only while the cursor moves on (and,
+//                                  over the category screen, for a moment after the tutorial ends)
 //    12 TutorialController         tagged "TutorialController": the layer's GameController and the
 //                                  TutorialController
 // The controllers come last so that every widget is awake when they start.
