@@ -117,11 +117,11 @@ void TutorialController::ShowLetterStep() {
     if (engine::CanvasInput* input = GR.get()) input->SetEnabled(true);
     ::CursorCntrl* cursor = CursorCntrl.get();
     ::GameController* game = GameController.get();
-    if (cursor)
-        if (engine::GameObject* root = Canvas.get()) {
-            cursor->transform()->SetParent(root->transform(), true);
-            cursor->transform()->SetSiblingIndex(CURSOR_CHILD_INDEX);
-        }
+    engine::GameObject* root = Canvas.get();
+    if (cursor && root) {
+        cursor->transform()->SetParent(root->transform(), true);
+        cursor->transform()->SetSiblingIndex(CURSOR_CHILD_INDEX);
+    }
     if (!game) return;
 
     const size_t length = game->GetWinWord().size();

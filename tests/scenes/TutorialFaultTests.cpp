@@ -14,7 +14,7 @@ constexpr int kCompleted = static_cast<int>(ConstantsManager::StepsTutorial::COM
 
 // Where a stray finger lands: an object's centre, or a point of the canvas.
 struct Stray {
-    std::string path;
+    std::string path = {};
     engine::Vec2 point{};
 };
 

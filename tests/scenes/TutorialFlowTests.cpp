@@ -119,10 +119,10 @@ TEST_F(TutorialTest, OnATestDeviceTheTutorialSendsNoEvent) {
 
 TEST_F(TutorialTest, TheWordOfEveryLanguageIsPlayedThroughTheSameStepsAlsoWithRepeatedLetters) {
     struct Case {
-        const char* language;
-        LanguageId id;
-        std::u16string word;
-        int highlight;
+        const char* language = "";
+        LanguageId id = LanguageId::English;
+        std::u16string word = {};
+        int highlight = 0;
     };
     const Case cases[] = {
         {"Russian", LanguageId::Russian, u"Кот", 3},   {"English", LanguageId::English, u"Cat", 3},

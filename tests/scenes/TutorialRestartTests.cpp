@@ -17,12 +17,12 @@ constexpr int kPictureStep = static_cast<int>(ConstantsManager::StepsTutorial::C
 // tutorial's category step (or from where the player was before it) and can be finished by taps.
 TEST_F(TutorialTest, AQuitOrKillAtAnyStepLeavesATutorialThatCanStillBeFinished) {
     struct Case {
-        const char* name;
+        const char* name = "";
         // Taps up to the moment the game ends.
-        std::function<void(TutorialTest&)> upTo;
-        bool quit;
+        std::function<void(TutorialTest&)> upTo = nullptr;
+        bool quit = false;
         // Where the restarted game opens.
-        bool initialScreen;
+        bool initialScreen = false;
     };
     const auto categoryStep = [](TutorialTest& t) { t.ToCategoryStep(); };
     const auto pictureStep = [](TutorialTest& t) {
