@@ -266,6 +266,9 @@ void GameController::CheckIfLevelCompleted(const std::u16string& wordFromBlocks)
             rewarded->SetEnabled(false);
         }
         if (!skipLevel) ChangeMoneyAmount(MONEY_OPERATION::INCREASE_MONEY, ConstantsManager::PRIZE_FOR_COMPLETE_LEVEL);
+        // A skipped level pays nothing, so no prize save follows: its completion and the skip's
+        // charge are saved here, or a kill before the next save point would undo both.
+        else SaveUnlessDebugMode();
     }
     if (engine::Image* cover = HideImage.get()) cover->SetEnabled(false);
     Notify(_completeLevelListeners, &ILevelCompletedListener::LevelCompleted);

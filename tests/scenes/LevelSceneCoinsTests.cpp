@@ -1,4 +1,6 @@
 // Coins, hints, skipping and the pop-ups of the level scene.
+#include <algorithm>
+
 #include "engine/ui/Image.h"
 #include "game/categories/DialogCntrl.h"
 #include "tests/scenes/LevelSceneFixture.h"
@@ -283,3 +285,28 @@ TEST_F(LevelCoinsTest, APaidPictureTapTakesOneCoinWhenTheBalanceAllows) {
     EXPECT_EQ(Game()->ChangeMoneyAmount(static_cast<GameController::MONEY_OPERATION>(7), 5), false);
     EXPECT_EQ(Coins(), 4);
 }
+
+namespace level_test {
+namespace {
+
+// The skip is saved the moment the level is completed: a process killed before the next-level
+// or back button finds the level completed and the coins spent.
+TEST_F(LevelCoinsTest, ASkippedLevelIsSavedAtOnce) {
+    Play(kAnimals);
+    Skip();
+    runner.Seconds(1.0);
+    const auto& levels = Game()->CurrentCategory()->Levels;
+    const size_t index = static_cast<size_t>(
+        std::find(levels.begin(), levels.end(), Game()->CurrentLevel()) - levels.begin());
+    ASSERT_LT(index, levels.size());
+    ASSERT_TRUE(levels[index]->IsCompleted);
+    const GameData saved = SavedState();
+    bool completed = false;
+    for (const auto& c : saved.AllCategories)
+        if (c->Id == Game()->CurrentCategory()->Id) completed = c->Levels[index]->IsCompleted;
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(saved.CurrentPlayer->Coins, 100 - ConstantsManager::PRICE_SKIP_LEVEL);
+}
+
+} // namespace
+} // namespace level_test
