@@ -1,10 +1,11 @@
 #pragma once
-// Runs the real lumivex-packserver binary: to its end (start-up errors), or serving until the test is over.
-// The test's own child only, ended by its process id.
+// Runs the real lumivex-packserver binary (or another server program, such as nginx): to its end (start-up
+// errors), or serving until the test is over. The test's own child only, ended by its process id, and
+// told to end when the test process dies, so that a crashed or killed test leaves nothing running.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,11 @@ public:
 
     // Runs it to its end (bounded by the timeout: a server that keeps serving is ended and fails the test).
     static Run RunToEnd(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(30)) {
-        ServerProcess process(args);
+        return RunToEnd(Binary(), args, timeout);
+    }
+    static Run RunToEnd(const std::string& program, const std::vector<std::string>& args,
+                        std::chrono::seconds timeout = std::chrono::seconds(30)) {
+        ServerProcess process(program, args);
         Run run;
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!process.Exited(&run.exitCode) && std::chrono::steady_clock::now() < deadline) process.Pump(50);
@@ -38,20 +43,33 @@ public:
         return run;
     }
 
-    explicit ServerProcess(const std::vector<std::string>& args) {
+    explicit ServerProcess(const std::vector<std::string>& args) : ServerProcess(Binary(), args) {}
+
+    ServerProcess(const std::string& program, const std::vector<std::string>& args) {
         int out[2], err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        std::vector<std::string> all{Binary()};
+        if (::pipe2(out, O_CLOEXEC) != 0) return;
+        if (::pipe2(err, O_CLOEXEC) != 0) {
+            ::close(out[0]);
+            ::close(out[1]);
+            return;
+        }
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = ::getpid();
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::execve(argv[0], argv.data(), environ);
+            ::_exit(127);
+        }
         ::close(out[1]);
         ::close(err[1]);
         outFd_ = out[0];
@@ -92,6 +110,10 @@ public:
         while (!Exited(&code)) Pump(50);
         PumpAll();
         return code;
+    }
+    bool running() {
+        int code = 0;
+        return pid_ > 0 && !Exited(&code);
     }
     // Reads what it wrote so far.
     const std::string& output() {
