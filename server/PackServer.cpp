@@ -78,6 +78,11 @@ void PackServer::Route() {
     s.set_read_timeout(_settings.readTimeoutSeconds, 0);
     s.set_write_timeout(_settings.readTimeoutSeconds, 0);
     s.set_keep_alive_timeout(_settings.readTimeoutSeconds);
+    // The header and the body go out as separate writes: with Nagle's rule the body's last piece waits
+    // for the client's delayed acknowledgement, about 40 ms a picture.
+    s.set_tcp_nodelay(true);
+    // A pack's download is its list and a hundred pictures, on one connection rather than twenty-one.
+    s.set_keep_alive_max_count(kKeepAliveRequests);
     if (_settings.threads > 0) {
         const int threads = _settings.threads;
         s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };

@@ -17,6 +17,9 @@
 // alike. Every refusal is a 4xx with a JSON body {"error": reason}.
 class PackServer {
 public:
+    // Requests on one kept connection before the server closes it.
+    static constexpr std::size_t kKeepAliveRequests = 128;
+
     struct Settings {
         bool plainHttp = false;
         std::filesystem::path cert = {};

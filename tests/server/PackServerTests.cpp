@@ -122,6 +122,25 @@ TEST_F(PackServerTest, ServesThePackPicturesAsTheyAreOnDisk) {
     EXPECT_TRUE(RawHttp::Body(head).empty());
 }
 
+// A client fetching a pack keeps one connection for the list and every picture: a new TLS handshake every
+// few pictures would cost more than the pictures.
+TEST_F(PackServerTest, OneConnectionCarriesAWholePack) {
+    RawHttp http(server->port());
+    ASSERT_TRUE(http.connected());
+    const std::string body = "id=19&language=English";
+    ASSERT_TRUE(http.Send("POST " + std::string(ListRequest::kPath) +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    ASSERT_EQ(RawHttp::Status(http.ReadOne()), 200);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(http.Send("GET /lumivex/pack/images/Nature/Nature_" + std::to_string(i) +
+                              ".jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << i;
+        const std::string answer = http.ReadOne();
+        ASSERT_EQ(RawHttp::Status(answer), 200) << "picture " << i;
+        ASSERT_EQ(answer.find("Connection: close"), std::string::npos) << "closed after picture " << i;
+    }
+}
+
 TEST_F(PackServerTest, BadListRequestsGetAClean4xx) {
     struct Case {
         const char* why;
