@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -81,6 +83,12 @@ void PackServer::Route() {
     // The header and the body go out as separate writes: with Nagle's rule the body's last piece waits
     // for the client's delayed acknowledgement, about 40 ms a picture.
     s.set_tcp_nodelay(true);
+    // The library's default adds SO_REUSEPORT, with which a second server of the same user binds a port
+    // that one already serves and the two share its connections: the second start must fail instead.
+    s.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // A pack's download is its list and a hundred pictures, on one connection rather than twenty-one.
     s.set_keep_alive_max_count(kKeepAliveRequests);
     if (_settings.threads > 0) {
