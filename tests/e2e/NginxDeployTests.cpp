@@ -167,12 +167,11 @@ protected:
         engine::HttpClient::SetCaFile({});
     }
 
-    // A short read timeout: an instance's stop waits for nginx's kept connection to it to end.
     void StartInstances() {
         for (int i = 0; i < 2; ++i) {
             auto instance = std::make_unique<ServerProcess>(std::vector<std::string>{
                 "--packs", kPacks, "--content", kContent, "--listen", "127.0.0.1:0", "--plain-http", "--public-base-url",
-                base_ + "/lumivex/pack/images", "--read-timeout", "1"});
+                base_ + "/lumivex/pack/images"});
             const std::string address = instance->WaitForAddress();
             ASSERT_TRUE(address.starts_with("http://127.0.0.1:")) << address << instance->errors();
             upstreams_.push_back(address.substr(std::string("http://").size()));
@@ -313,7 +312,7 @@ TEST_F(NginxDeployTest, DownloadsAPackThroughNginxWhichSharesTheListsAndServesTh
 }
 
 TEST_F(NginxDeployTest, AStoppedInstanceLeavesTheListsToTheOther) {
-    // The list through each, so that nginx keeps a connection to the one that then goes away.
+    // Both answer first; then one goes away.
     for (int i = 0; i < 2; ++i) {
         engine::HttpRequest list = ListRequest(19, "English");
         ASSERT_TRUE(Exchange(list));

@@ -44,8 +44,9 @@ TEST(DeployFilesTest, TheInstancesFlagsSuitTheServerAndTheNginxInFrontOfThem) {
     const auto upstream = Captured(nginx, R"(upstream lumivex_packserver \{([^}]*)\})");
     ASSERT_TRUE(upstream);
     const auto serverName = Captured(nginx, R"(server_name ([^;]+);)");
-    const auto keptSeconds = Captured(*upstream, R"(keepalive_timeout (\d+)s;)");
-    ASSERT_TRUE(serverName && keptSeconds);
+    ASSERT_TRUE(serverName);
+    // An instance gives every open connection a thread: idle ones kept by nginx would starve new requests.
+    EXPECT_EQ(upstream->find("keepalive"), std::string::npos) << "nginx must not keep idle connections to the instances";
 
     for (const char* file : {"packserver-1.env", "packserver-2.env"}) {
         const std::vector<std::string> flags = FlagsOf(kDeploy / "systemd" / file);
@@ -59,8 +60,6 @@ TEST(DeployFilesTest, TheInstancesFlagsSuitTheServerAndTheNginxInFrontOfThem) {
             << file << ": nginx does not send the lists to port " << options->port;
         EXPECT_EQ(options->publicBaseUrl, "https://" + *serverName + "/lumivex/pack/images")
             << file << ": the lists must send players to the pictures nginx serves";
-        EXPECT_GT(options->readTimeoutSeconds, std::stoi(*keptSeconds))
-            << file << ": nginx would reuse connections the instance is closing";
     }
     EXPECT_NE(FlagsOf(kDeploy / "systemd/packserver-1.env"), FlagsOf(kDeploy / "systemd/packserver-2.env"));
 }
