@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <time.h>
 
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/Component.h"
@@ -43,6 +44,12 @@ constexpr int kPackId = 19;
 constexpr int kPictures = 100;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ThreadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 std::string Tls(const char* name) { return std::string(LUMIVEX_TEST_TLS_DIR) + "/" + name; }
 
@@ -88,8 +95,13 @@ public:
 
     void Frame() {
         const Clock::time_point now = Clock::now();
-        if (lastStart_ != Clock::time_point{}) longest_ = std::max(longest_, Ms(now - lastStart_ - slept_));
+        const double cpu = ThreadCpuMs();
+        if (lastStart_ != Clock::time_point{}) {
+            longest_ = std::max(longest_, Ms(now - lastStart_ - slept_));
+            longestCpu_ = std::max(longestCpu_, cpu - lastCpu_);
+        }
         lastStart_ = now;
+        lastCpu_ = cpu;
         ++frames_;
         runner_->Frames(1);
         slept_ = {};
@@ -112,6 +124,9 @@ public:
     // The timed span ends with the download; the frame clock starts again with the next one.
     void EndSpan() { lastStart_ = {}; }
     double longestFrameMs() const { return longest_; }
+    // The same frames by the main thread's processor time: the wall-clock figure less waiting (a flush to
+    // disk) and less the time other programs of the machine had the processor.
+    double longestFrameCpuMs() const { return longestCpu_; }
     long frames() const { return frames_; }
 
     // A fresh start for the pack: nothing on the device, nothing counted.
@@ -130,7 +145,9 @@ private:
     bool paced_ = false;
     Clock::time_point lastStart_ = {};
     Clock::duration slept_ = {};
+    double lastCpu_ = 0;
     double longest_ = 0;
+    double longestCpu_ = 0;
     long frames_ = 0;
 };
 
@@ -231,6 +248,7 @@ void BM_PackDownloadStepByStep(benchmark::State& state) {
     state.counters["picture_ms"] = (exchange + decode + encode + write + save) / n;
     state.counters["longest_save_ms"] = longestSave;
     state.counters["longest_frame_ms"] = hub.longestFrameMs();
+    state.counters["longest_frame_cpu_ms"] = hub.longestFrameCpuMs();
 }
 BENCHMARK(BM_PackDownloadStepByStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -250,7 +268,12 @@ void BM_PackDownloadGameRoutine(benchmark::State& state) {
     PackDownload download;
     download.URLGetImgList = ServerBase() + PackDownload::LIST_PATH;
     download.site.isConnected = [] { return true; };
-    download.site.save = [] { DataManager::I()->SaveGameState(); };
+    double longestSave = 0;
+    download.site.save = [&] {
+        const Clock::time_point start = Clock::now();
+        DataManager::I()->SaveGameState();
+        longestSave = std::max(longestSave, Ms(Clock::now() - start));
+    };
     bool failed = false;
     download.site.showFailure = [&] { failed = true; };
 
@@ -274,6 +297,8 @@ void BM_PackDownloadGameRoutine(benchmark::State& state) {
     state.counters["picture_ms"] = spent / pictures;
     if (state.range(0) == 1) state.counters["frames_per_picture"] = static_cast<double>(frames) / pictures;
     state.counters["longest_frame_ms"] = hub.longestFrameMs();
+    state.counters["longest_frame_cpu_ms"] = hub.longestFrameCpuMs();
+    state.counters["longest_save_ms"] = longestSave;
 }
 BENCHMARK(BM_PackDownloadGameRoutine)->Arg(0)->Arg(1)->ArgName("paced")->Unit(benchmark::kMillisecond)->UseRealTime();
 
