@@ -6,9 +6,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${LUMIVEX_BUILD_DIR:-$here/build-release}"
-"$here/scripts/setup.sh" "$build_dir" Release
-
-# The game's answers in the automation mode are its standard output: everything said here goes to stderr.
+# The game's answers in the automation mode are its standard output: everything said before it starts
+# goes to stderr, the set-up's and build's lines too.
+"$here/scripts/setup.sh" "$build_dir" Release >&2
 say() { echo "== $*" >&2; }
 
 own_server=1
