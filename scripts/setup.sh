@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libxxhash-dev rapidjson-dev libicu-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libssl-dev openssl
+  libssl-dev openssl nginx wrk
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth fonts-noto-core
   librsvg2-dev sox nodejs
@@ -31,6 +31,11 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Debian's nginx starts its default site on every address once installed. The project runs nginx only
+  # from configurations of its own (the deployment test, the load run), so that service goes again.
+  if [[ " ${missing[*]} " == *" nginx "* ]] && [ -d /run/systemd/system ]; then
+    $sudo_cmd systemctl disable --now nginx.service || true
+  fi
 fi
 
 # The picture sets of the content tools, pinned by tools/content/package-lock.json.

@@ -15,7 +15,10 @@ for b in "$build_dir"/bench/bench_*; do
   echo "-- $(basename "$b")"
   "$b" --benchmark_min_time=0.01 > "$build_dir/$(basename "$b").txt" 2>&1 || { cat "$build_dir/$(basename "$b").txt"; exit 1; }
 done
-echo "benchmarks ran; figures in $build_dir/bench_*.txt"
+echo "-- load run"
+LUMIVEX_LOAD_SECONDS=1 "$here/bench/load_run.sh" "$build_dir" > "$build_dir/load_run.txt" 2>&1 ||
+  { cat "$build_dir/load_run.txt"; exit 1; }
+echo "benchmarks ran; figures in $build_dir/bench_*.txt and $build_dir/load_run.txt"
 
 echo "== fuzz smoke run"
 "$here/scripts/fuzz.sh" "${LUMIVEX_FUZZ_SECONDS:-10}"

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -78,6 +80,18 @@ void PackServer::Route() {
     s.set_read_timeout(_settings.readTimeoutSeconds, 0);
     s.set_write_timeout(_settings.readTimeoutSeconds, 0);
     s.set_keep_alive_timeout(_settings.readTimeoutSeconds);
+    // The header and the body go out as separate writes: with Nagle's rule the body's last piece waits
+    // for the client's delayed acknowledgement, about 40 ms a picture.
+    s.set_tcp_nodelay(true);
+    // The library's default adds SO_REUSEPORT, with which a second server of the same user binds a port
+    // that one already serves and the two share its connections: the second start must fail instead.
+    s.set_socket_options([this](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _listenSocket = socket;
+    });
+    // A pack's download is its list and a hundred pictures, on one connection rather than twenty-one.
+    s.set_keep_alive_max_count(kKeepAliveRequests);
     if (_settings.threads > 0) {
         const int threads = _settings.threads;
         s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -144,6 +158,12 @@ bool PackServer::Bind(const std::string& host, int port, std::string* error) {
         _port = _server->bind_to_any_port(host);
     } else if (_server->bind_to_port(host, port)) {
         _port = port;
+    }
+    if (_port > 0 && _listenSocket >= 0) {
+        // The library listens with a backlog of 5, built into it: a burst of connections (a proxy opening
+        // one per request, players arriving together) overflows it, and each dropped connection waits a
+        // second for the retry. Listening again on the bound socket only raises the backlog.
+        ::listen(_listenSocket, kListenBacklog);
     }
     if (_port <= 0) {
         const int why = errno;

@@ -17,6 +17,11 @@
 // alike. Every refusal is a 4xx with a JSON body {"error": reason}.
 class PackServer {
 public:
+    // Requests on one kept connection before the server closes it.
+    static constexpr std::size_t kKeepAliveRequests = 128;
+    // Connections the kernel completes and holds for the server before it accepts them.
+    static constexpr int kListenBacklog = 1024;
+
     struct Settings {
         bool plainHttp = false;
         std::filesystem::path cert = {};
@@ -59,6 +64,8 @@ private:
     std::unique_ptr<httplib::Server> _server = nullptr;
     std::unique_ptr<PackLists> _lists = nullptr;
     int _port = 0;
+    // The listening socket, as the library's socket options saw it last.
+    int _listenSocket = -1;
     std::string _baseUrl = {};
     std::string _publicBaseUrl = {};
 };

@@ -183,8 +183,11 @@ TEST_F(HubSceneTest, ACategoryWithoutNamesIsLeftOutOfBothListsWithOneErrorLine) 
     lockedNameless->Id = 8;
     lockedNameless->CategoryState = ConstantsManager::StateOfCategories::FREE;
     auto& all = Data().AllCategories;
-    all.insert(all.begin() + 1, nameless);
-    all.insert(all.begin() + 4, lockedNameless);
+    // Appended and rotated into place: GCC 12 at -O3 reports a false array-bounds fault in insert here.
+    all.push_back(nameless);
+    std::rotate(all.begin() + 1, all.end() - 1, all.end());
+    all.push_back(lockedNameless);
+    std::rotate(all.begin() + 4, all.end() - 1, all.end());
     Enter();
     const auto errors = engine::Log::ErrorLines();
     ASSERT_EQ(errors.size(), 2u);

@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <thread>
 
@@ -120,6 +127,25 @@ TEST_F(PackServerTest, ServesThePackPicturesAsTheyAreOnDisk) {
     const std::string head = Get("/lumivex/pack/images/Music/Music_42.jpg", "HEAD");
     EXPECT_EQ(RawHttp::Status(head), 200);
     EXPECT_TRUE(RawHttp::Body(head).empty());
+}
+
+// A client fetching a pack keeps one connection for the list and every picture: a new TLS handshake every
+// few pictures would cost more than the pictures.
+TEST_F(PackServerTest, OneConnectionCarriesAWholePack) {
+    RawHttp http(server->port());
+    ASSERT_TRUE(http.connected());
+    const std::string body = "id=19&language=English";
+    ASSERT_TRUE(http.Send("POST " + std::string(ListRequest::kPath) +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    ASSERT_EQ(RawHttp::Status(http.ReadOne()), 200);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(http.Send("GET /lumivex/pack/images/Nature/Nature_" + std::to_string(i) +
+                              ".jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << i;
+        const std::string answer = http.ReadOne();
+        ASSERT_EQ(RawHttp::Status(answer), 200) << "picture " << i;
+        ASSERT_EQ(answer.find("Connection: close"), std::string::npos) << "closed after picture " << i;
+    }
 }
 
 TEST_F(PackServerTest, BadListRequestsGetAClean4xx) {
@@ -248,6 +274,45 @@ TEST_F(PackServerTest, PathTricksNeverReachAFileOutsideThePackFolder) {
         EXPECT_EQ(answer.find("Category,Picture"), std::string::npos) << target;
     }
     EXPECT_EQ(RawHttp::Status(Get(prefix + "Nature/Nature_0.jpg")), 200) << "still serving";
+}
+
+// Connections that arrive together (a proxy opening one per request, players starting at once) are all
+// completed by the kernel and wait to be accepted, rather than being dropped and retried a second later.
+TEST(PackServerListenTest, ABurstOfConnectionsWaitsToBeAccepted) {
+    PackServer::Settings settings;
+    settings.plainHttp = true;
+    std::ostringstream log;
+    std::string error;
+    const auto server = PackServer::Create(Catalog(), settings, log, &error);
+    ASSERT_TRUE(server) << error;
+    // Bound and listening, but nothing accepts: the backlog alone holds the burst.
+    ASSERT_TRUE(server->Bind("127.0.0.1", 0, &error)) << error;
+    constexpr int kBurst = 64;
+    std::vector<pollfd> sockets;
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(server->port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        sockets.push_back({fd, POLLOUT, 0});
+    }
+    // Well below the one second after which a dropped connection is tried again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    int connected = 0;
+    while (connected < kBurst && std::chrono::steady_clock::now() < deadline) {
+        connected = 0;
+        ::poll(sockets.data(), sockets.size(), 20);
+        for (const pollfd& p : sockets) {
+            int why = -1;
+            socklen_t length = sizeof why;
+            if ((p.revents & POLLOUT) && ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &why, &length) == 0 && why == 0)
+                ++connected;
+        }
+    }
+    for (const pollfd& p : sockets) ::close(p.fd);
+    EXPECT_EQ(connected, kBurst);
 }
 
 TEST_F(PackServerTest, ASlowClientIsDisconnected) {

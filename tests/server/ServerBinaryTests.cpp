@@ -68,6 +68,9 @@ TEST(PackServerBinaryTest, StartUpProblemsAreClearAndStopTheStart) {
     for (const char* folder : {"Cities", "Personality", "Nature", "Music", "Movies", "Literature"})
         std::filesystem::create_directory_symlink(std::filesystem::path(kPacks) / folder, dir / "packs" / folder);
     TakenPort taken;
+    ServerProcess holder(Join({"--packs", kPacks, "--listen", "127.0.0.1:0", "--read-timeout", "1"}, TlsArgs()));
+    const std::string held = holder.WaitForAddress();
+    ASSERT_FALSE(held.empty()) << holder.errors();
 
     struct Case {
         const char* why;
@@ -97,6 +100,8 @@ TEST(PackServerBinaryTest, StartUpProblemsAreClearAndStopTheStart) {
          "does not belong to the certificate"},
         {"a port in use", Join({"--packs", kPacks, "--listen", "127.0.0.1:" + std::to_string(taken.port())}, TlsArgs()),
          1, "in use"},
+        {"a port another pack server serves",
+         Join({"--packs", kPacks, "--listen", "127.0.0.1:" + held.substr(held.rfind(':') + 1)}, TlsArgs()), 1, "in use"},
     };
     for (const Case& c : cases) {
         const ServerProcess::Run run = ServerProcess::RunToEnd(c.args);

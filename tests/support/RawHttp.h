@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -57,9 +58,12 @@ public:
         while (out.find("\r\n\r\n") == std::string::npos && ::recv(socket_, &c, 1, 0) == 1) out += c;
         const std::size_t at = out.find("Content-Length: ");
         std::size_t length = at == std::string::npos ? 0 : std::strtoul(out.c_str() + at + 16, nullptr, 10);
-        while (length > 0 && ::recv(socket_, &c, 1, 0) == 1) {
-            out += c;
-            --length;
+        char buffer[16384];
+        while (length > 0) {
+            const ssize_t n = ::recv(socket_, buffer, std::min(length, sizeof buffer), 0);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<size_t>(n));
+            length -= static_cast<size_t>(n);
         }
         return out;
     }
