@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work, and each
-# fuzzer runs briefly (scripts/fuzz.sh; its build folder is kept between runs).
+# Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work, the crash
+# test kills the game a few times (scripts/crash-test.sh), and each fuzzer runs briefly (scripts/fuzz.sh;
+# its build folder is kept between runs).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${LUMIVEX_BUILD_DIR:-$here/build-debug}"
@@ -16,6 +17,9 @@ for b in "$build_dir"/bench/bench_*; do
   "$b" --benchmark_min_time=0.01 > "$build_dir/$(basename "$b").txt" 2>&1 || { cat "$build_dir/$(basename "$b").txt"; exit 1; }
 done
 echo "benchmarks ran; figures in $build_dir/bench_*.txt"
+
+echo "== crash test"
+LUMIVEX_BUILD_DIR="$build_dir" "$here/scripts/crash-test.sh" "${LUMIVEX_CRASH_KILLS:-30}"
 
 echo "== fuzz smoke run"
 "$here/scripts/fuzz.sh" "${LUMIVEX_FUZZ_SECONDS:-10}"
