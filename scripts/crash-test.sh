@@ -6,7 +6,7 @@
 #   LUMIVEX_BUILD_DIR     the build folder (default build-debug)
 #   LUMIVEX_CRASH_JOBS    data folders played at once (default 4, at most 8)
 #   LUMIVEX_CRASH_SEED    the random seed (default: the time; printed in the summary)
-#   LUMIVEX_CRASH_SKIP=1  also skips levels (off: a kill right after a skip loses the level)
+#   LUMIVEX_CRASH_SKIP=0  leaves skipping levels out of the play
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${LUMIVEX_BUILD_DIR:-$here/build-debug}"

@@ -21,9 +21,8 @@ ENGLISH = 10
 # Log lines that mean a saved state or the settings store was found damaged or unreadable.
 BAD_LOG = ("GameData.unreadable", "cannot be read", "are damaged", "moved it to", "started fresh settings")
 
-# A skipped level is completed but not saved until the next save point, so a kill right after a skip loses
-# it; off until the game saves there (LUMIVEX_CRASH_SKIP=1 turns it on).
-SKIP = os.environ.get("LUMIVEX_CRASH_SKIP") == "1"
+# Skipping levels is part of the play (LUMIVEX_CRASH_SKIP=0 leaves it out).
+SKIP = os.environ.get("LUMIVEX_CRASH_SKIP", "1") != "0"
 children = set()
 children_lock = threading.Lock()
 
