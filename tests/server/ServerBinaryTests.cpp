@@ -127,6 +127,18 @@ protected:
         return RunFramesUntil(engine, [&] { return request.isDone(); });
     }
 
+    // The pack list of `id` in `language`, read into doc.
+    void RequestList(const std::string& base, const char* id, const char* language, rapidjson::Document& doc) {
+        engine::HttpForm form;
+        form.AddField("id", id);
+        form.AddField("language", language);
+        engine::HttpRequest list =
+            engine::HttpRequest::Post(base + "/lumivex/pack/get-image-list", form, {.maxBodyBytes = 256 * 1024});
+        ASSERT_TRUE(Exchange(list));
+        ASSERT_FALSE(list.isNetworkError() || list.isHttpError()) << list.error();
+        ASSERT_TRUE(engine::ParseJson(list.text(), doc));
+    }
+
     engine::Engine engine;
 };
 
@@ -137,15 +149,8 @@ TEST_F(EngineAgainstServerTest, DownloadsAListAndItsPicturesOverHttps) {
     ASSERT_FALSE(base.empty()) << server.errors();
     ASSERT_TRUE(base.starts_with("https://127.0.0.1:")) << base;
 
-    engine::HttpForm form;
-    form.AddField("id", "21");
-    form.AddField("language", "French");
-    engine::HttpRequest list =
-        engine::HttpRequest::Post(base + "/lumivex/pack/get-image-list", form, {.maxBodyBytes = 256 * 1024});
-    ASSERT_TRUE(Exchange(list));
-    ASSERT_FALSE(list.isNetworkError() || list.isHttpError()) << list.error();
     rapidjson::Document doc;
-    ASSERT_TRUE(engine::ParseJson(list.text(), doc));
+    ASSERT_NO_FATAL_FAILURE(RequestList(base, "21", "French", doc));
     ASSERT_EQ(doc["images"].Size(), 100u);
 
     for (const rapidjson::SizeType index : {0u, 99u}) {
@@ -182,15 +187,8 @@ TEST_F(EngineAgainstServerTest, BehindAProxyItSpeaksPlainHttpAndListsThePublicAd
     const std::string base = server.WaitForAddress();
     ASSERT_TRUE(base.starts_with("http://127.0.0.1:")) << base << server.errors();
 
-    engine::HttpForm form;
-    form.AddField("id", "18");
-    form.AddField("language", "German");
-    engine::HttpRequest list =
-        engine::HttpRequest::Post(base + "/lumivex/pack/get-image-list", form, {.maxBodyBytes = 256 * 1024});
-    ASSERT_TRUE(Exchange(list));
-    ASSERT_FALSE(list.isNetworkError() || list.isHttpError()) << list.error();
     rapidjson::Document doc;
-    ASSERT_TRUE(engine::ParseJson(list.text(), doc));
+    ASSERT_NO_FATAL_FAILURE(RequestList(base, "18", "German", doc));
     EXPECT_STREQ(doc["images"][5]["url"].GetString(), "https://cdn.example/lumivex/Personality/Personality_5.jpg");
 }
 
