@@ -33,7 +33,7 @@ public:
     float minFontSize() const { return minFontSize_; }
     void SetBestFit(bool on, float minFontSize);
 
-    // The text as drawn: in capitals when upperCase is set.
+    // The text as drawn: in capitals when upperCase is set ("ß" as "ẞ").
     std::u16string DisplayText() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/FontSet.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -287,6 +288,16 @@ TEST_F(RendererTest, MissingFontDrawsNoTextAndSaysSoOnce) {
     int lines = 0;
     for (const auto& line : Log::ErrorLines()) lines += line.find("/nonexistent/a.ttf") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+// Letter tiles draw "ß" in capitals as "ẞ"; both of the game's fonts must have that glyph.
+TEST(GameFontsTest, BothFontsHoldTheCapitalSharpS) {
+    sdl::FontSet fonts;
+    for (const bool bold : {false, true}) {
+        TTF_Font* font = fonts.Get(80, bold);
+        ASSERT_NE(font, nullptr) << (bold ? "bold" : "regular");
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, 0x1E9E)) << (bold ? "bold" : "regular");
+    }
 }
 
 TEST_F(RendererTest, CoverShowsThePictureOnlyThroughOpenMasks) {

@@ -107,6 +107,19 @@ TEST(TextTest, CapitalsAreAStyleNotAChangeOfTheText) {
     EXPECT_EQ(text->text(), u"Кот");
 }
 
+TEST(TextTest, SharpSIsDrawnAsItsCapitalOnlyInCapitals) {
+    Engine engine;
+    auto* text = GameObject::Create("letter")->AddComponent<Text>(u"Fußball");
+    EXPECT_EQ(text->DisplayText(), u"Fußball");
+    text->SetUpperCase(true);
+    EXPECT_EQ(text->DisplayText(), u"FUẞBALL");
+    // The word stays as written, so the answer still matches it.
+    EXPECT_EQ(text->text(), u"Fußball");
+    auto* tile = GameObject::Create("tile")->AddComponent<Text>(u"ß");
+    tile->SetUpperCase(true);
+    EXPECT_EQ(tile->DisplayText(), u"ẞ");
+}
+
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
