@@ -15,7 +15,7 @@ packages=(
   libssl-dev openssl nginx wrk
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth fonts-noto-core
-  librsvg2-dev sox nodejs
+  librsvg2-dev libstemmer-dev sox nodejs
   clang libclang-rt-14-dev llvm
 )
 

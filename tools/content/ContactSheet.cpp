@@ -12,6 +12,7 @@
 #include "tools/content/IconLibrary.h"
 #include "tools/content/ParallelRunner.h"
 #include "tools/content/PicturePlan.h"
+#include "tools/content/PictureSource.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ ContactSheet::Result ContactSheet::Run(const content::Model& model, IconLibrary&
         const content::Level& level = model.levels[i];
         if (!owner[i]) return;
         std::string why;
-        const std::optional<std::string> svg = icons.Svg(level.picture, &why);
+        const std::optional<std::string> svg = PictureSource::Svg(level.picture, icons, &why);
         if (!svg) {
             thumbnails[i].error = why;
             return;

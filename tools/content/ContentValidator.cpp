@@ -1,5 +1,6 @@
 #include "tools/content/ContentValidator.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -11,7 +12,10 @@
 #include "tools/content/ContentRules.h"
 #include "tools/content/IconLibrary.h"
 #include "tools/content/LocalizationValidator.h"
+#include "tools/content/PictureSource.h"
+#include "tools/content/ReviewedLists.h"
 #include "tools/content/SoundRecipe.h"
+#include "tools/content/WordStems.h"
 
 namespace {
 
@@ -166,12 +170,98 @@ void CheckTutorial(const content::Model& model, ContentProblems& problems) {
     }
 }
 
+std::string Rows(size_t row) { return "row " + std::to_string(row); }
+
+const content::RegionalForm* RegionalFormOf(LanguageId language, std::u16string_view word) {
+    for (const content::RegionalForm& form : content::kRegionalForms)
+        if (form.language == language && form.word == word) return &form;
+    return nullptr;
+}
+
+bool StemsMayMeet(LanguageId language, std::u16string_view a, std::u16string_view b) {
+    for (const content::StemException& e : content::kStemExceptions)
+        if (e.language == language && ((e.first == a && e.second == b) || (e.first == b && e.second == a)))
+            return true;
+    return false;
+}
+
+// What a player sees in one emoji, as a key: variants of one emoji share it.
+std::string ThingOf(const std::string& id) {
+    const auto parts = IconLibrary::SplitId(id);
+    if (!parts) return id;
+    std::string name = parts->second;
+    for (const std::string_view tone : {"-medium-light-skin-tone", "-medium-dark-skin-tone", "-light-skin-tone",
+                                        "-medium-skin-tone", "-dark-skin-tone", "-tone1", "-tone2", "-tone3", "-tone4",
+                                        "-tone5", "-facing-right"})
+        for (size_t at = name.find(tone); at != std::string::npos; at = name.find(tone)) name.erase(at, tone.size());
+    bool gendered = false;
+    for (const std::string_view own : content::kGenderedThings) gendered = gendered || own == name;
+    if (!gendered)
+        for (const std::string_view word : {"man-", "woman-", "person-", "men-", "women-", "people-"})
+            if (name.starts_with(word) && name.size() > word.size()) {
+                name.erase(0, word.size());
+                break;
+            }
+    if (name.ends_with("-face") && name.size() > 5) name.erase(name.size() - 5);
+    for (const content::SameThing& same : content::kSameThings)
+        if (same.name == name) return parts->first + ":" + std::string(same.thing);
+    return parts->first + ":" + name;
+}
+
+// Level pictures that show the same thing: two single pictures of one thing, an emoji on a backdrop
+// that another level shows by itself, or two scenes of the same things on the same backdrop. A scene of
+// several emoji may hold another level's picture: together they mean something else (three sailboats
+// are a regatta).
+void CheckSameThings(const content::Model& model, const std::vector<std::optional<PictureSource>>& sources,
+                     ContentProblems& problems) {
+    std::map<std::string, const content::Level*> single;
+    std::map<std::string, const content::Level*> scenes;
+    auto describe = [](const content::Level& level) {
+        return "\"" + level.picture + "\" of " + Rows(level.row);
+    };
+    for (size_t i = 0; i < model.levels.size(); ++i) {
+        if (!sources[i] || sources[i]->Composed()) continue;
+        const content::Level& level = model.levels[i];
+        const auto [it, inserted] = single.emplace(ThingOf(level.picture), &level);
+        if (!inserted && it->second->picture != level.picture)
+            Add(problems, content::kLevelsFile, level.row, 1, "Picture",
+                "\"" + level.picture + "\" shows the same thing as " + describe(*it->second) +
+                    " (a variant of one emoji); no two levels show the same thing");
+    }
+    for (size_t i = 0; i < model.levels.size(); ++i) {
+        if (!sources[i] || !sources[i]->Composed()) continue;
+        const content::Level& level = model.levels[i];
+        const PictureSource& source = *sources[i];
+        const std::string subject = ThingOf(source.parts.front());
+        if (const auto it = single.find(subject); source.parts.size() == 1 && it != single.end()) {
+            Add(problems, content::kLevelsFile, level.row, 1, "Picture",
+                "\"" + level.picture + "\" shows the emoji of " + describe(*it->second) +
+                    " on a backdrop; a player would give both the same answer");
+            continue;
+        }
+        std::vector<std::string> others;
+        for (size_t p = 1; p < source.parts.size(); ++p) others.push_back(ThingOf(source.parts[p]));
+        std::sort(others.begin(), others.end());
+        std::string key = subject + "|" + source.backdrop;
+        for (const std::string& other : others) key += "|" + other;
+        const auto [it, inserted] = scenes.emplace(key, &level);
+        if (!inserted && it->second->picture != level.picture)
+            Add(problems, content::kLevelsFile, level.row, 1, "Picture",
+                "\"" + level.picture + "\" is the same scene as " + describe(*it->second));
+    }
+}
+
 void CheckLevels(const content::Model& model, ContentProblems& problems) {
     const std::string file = content::kLevelsFile;
-    // Per language, the upper-cased words seen so far and their rows.
+    // Per language, the upper-cased words seen so far and their rows; and the stems with their words.
     std::map<std::pair<LanguageId, std::u16string>, size_t> words;
+    std::map<std::pair<LanguageId, std::string>, const content::Word*> stems;
+    std::map<const content::Word*, size_t> rowOf;
+    WordStems stemmer;
     std::map<std::string, size_t> pictures;
-    for (const content::Level& level : model.levels) {
+    std::vector<std::optional<PictureSource>> sources(model.levels.size());
+    for (size_t i = 0; i < model.levels.size(); ++i) {
+        const content::Level& level = model.levels[i];
         for (const content::Word& word : level.words) {
             if (word.language == LanguageId::Afrikaans) continue;
             const std::string header = LanguageName(word.language);
@@ -179,21 +269,37 @@ void CheckLevels(const content::Model& model, ContentProblems& problems) {
                 Add(problems, file, level.row, word.column, header, why);
                 continue;
             }
+            if (const content::RegionalForm* form = RegionalFormOf(word.language, word.text))
+                Add(problems, file, level.row, word.column, header,
+                    Quoted(word.text) + " is a " + std::string(form->kind) + " form; use the standard " + header +
+                        " headword (" + std::string(form->instead) + ")");
             const auto [it, inserted] =
                 words.emplace(std::make_pair(word.language, engine::ToUpperSimple(word.text)), level.row);
-            if (!inserted)
+            if (!inserted) {
                 Add(problems, file, level.row, word.column, header,
                     Quoted(word.text) + " is already the word of row " + std::to_string(it->second));
+                continue;
+            }
+            const std::string stem = stemmer.Stem(word.language, word.text);
+            if (stem.empty()) continue;
+            rowOf[&word] = level.row;
+            const auto [at, fresh] = stems.emplace(std::make_pair(word.language, stem), &word);
+            if (!fresh && !StemsMayMeet(word.language, at->second->text, word.text))
+                Add(problems, file, level.row, word.column, header,
+                    Quoted(word.text) + " has the stem \"" + stem + "\" of " + Quoted(at->second->text) + " in " +
+                        Rows(rowOf[at->second]) + "; no two levels share a stem in any language");
         }
-        if (!IconLibrary::SplitId(level.picture)) {
-            Add(problems, file, level.row, 1, "Picture",
-                "\"" + level.picture + "\" is not a picture id such as noto:dog-face or flag:fr-4x3");
+        std::string why;
+        sources[i] = PictureSource::Parse(level.picture, &why);
+        if (!sources[i]) {
+            Add(problems, file, level.row, 1, "Picture", why);
             continue;
         }
         if (const auto [it, inserted] = pictures.emplace(level.picture, level.row); !inserted)
             Add(problems, file, level.row, 1, "Picture",
                 "\"" + level.picture + "\" is already the picture of row " + std::to_string(it->second));
     }
+    CheckSameThings(model, sources, problems);
 }
 
 void CheckSettings(const content::Model& model, ContentProblems& problems) {
@@ -277,17 +383,81 @@ void ContentValidator::CheckModel(const content::Model& model, ContentProblems& 
     CheckSettings(model, problems);
 }
 
+namespace {
+
+// Whether the picture shows the emoji `name`: one of its parts is that emoji, a variant of it (its
+// name holds the word, as "rabbit-face" holds "rabbit"), or the same drawing.
+bool Shows(const PictureSource& source, const std::string& name, const std::string& drawing, IconLibrary& icons) {
+    for (const std::string& part : source.parts) {
+        const auto split = IconLibrary::SplitId(part);
+        if (!split) continue;
+        const std::string& own = split->second;
+        for (size_t start = 0;;) {
+            const size_t dash = own.find('-', start);
+            if (own.substr(start, dash == std::string::npos ? dash : dash - start) == name) return true;
+            if (dash == std::string::npos) break;
+            start = dash + 1;
+        }
+        if (icons.Svg(part) == drawing) return true;
+    }
+    return false;
+}
+
+bool EmojiNameMayDiffer(std::string_view picture, std::u16string_view word) {
+    for (const content::EmojiNameException& e : content::kEmojiNameExceptions)
+        if (e.picture == picture && e.word == word) return true;
+    return false;
+}
+
+// An English answer that is the name of a Noto emoji other than the one shown: a player who knows the
+// emoji expects that picture for the word.
+void CheckEmojiNames(const content::Model& model, IconLibrary& icons, ContentProblems& problems) {
+    std::map<std::string, const content::Level*> shownAlone;
+    std::set<std::u16string> answers;
+    for (const content::Level& level : model.levels) {
+        // A picture that is missing or shown twice, or a word given twice, is reported already.
+        const bool fresh = shownAlone.emplace(level.picture, &level).second;
+        const std::optional<PictureSource> source = PictureSource::Parse(level.picture);
+        if (!fresh || !source || !source->parts.front().starts_with("noto:") || !PictureSource::Svg(level.picture, icons))
+            continue;
+        for (const content::Word& word : level.words) {
+            if (word.language != LanguageId::English || word.text.empty()) continue;
+            if (!answers.insert(engine::ToUpperSimple(word.text)).second) continue;
+            std::string name;
+            for (const char16_t c : word.text) {
+                if (c >= u'A' && c <= u'Z') name.push_back(static_cast<char>(c - u'A' + 'a'));
+                else if (c >= u'a' && c <= u'z') name.push_back(static_cast<char>(c));
+                else name.clear();
+                if (name.empty()) break;
+            }
+            if (name.empty()) continue;
+            const std::string emoji = "noto:" + name;
+            const std::optional<std::string> drawing = icons.Svg(emoji);
+            if (!drawing || Shows(*source, name, *drawing, icons) || EmojiNameMayDiffer(level.picture, word.text))
+                continue;
+            std::string elsewhere;
+            if (const auto it = shownAlone.find(emoji); it != shownAlone.end())
+                elsewhere = " (" + Rows(it->second->row) + " shows it)";
+            Add(problems, content::kLevelsFile, level.row, word.column, "English",
+                Quoted(word.text) + " is the name of the emoji \"" + emoji + "\"" + elsewhere + ", not of \"" +
+                    level.picture + "\" shown here; pick the word for this picture, or that picture for the word");
+        }
+    }
+}
+
+} // namespace
+
 void ContentValidator::CheckPictures(const content::Model& model, IconLibrary& icons, ContentProblems& problems) {
     auto check = [&](const std::string& file, size_t row, size_t column, const char* header, const std::string& id) {
         std::string why;
-        std::optional<std::string> svg = icons.Svg(id, &why);
+        std::optional<std::string> svg = PictureSource::Svg(id, icons, &why);
         if (!svg) Add(problems, file, row, column, header, why);
         return svg;
     };
     // The same id twice is the table checks' to report; here only two names for one drawing.
     std::map<std::string, const content::Level*> drawings;
     for (const content::Level& level : model.levels) {
-        if (!IconLibrary::SplitId(level.picture)) continue;
+        if (!PictureSource::Parse(level.picture)) continue;
         const std::optional<std::string> svg = check(content::kLevelsFile, level.row, 1, "Picture", level.picture);
         if (!svg) continue;
         const auto [it, inserted] = drawings.emplace(*svg, &level);
@@ -296,6 +466,7 @@ void ContentValidator::CheckPictures(const content::Model& model, IconLibrary& i
                 "\"" + level.picture + "\" is the same drawing as \"" + it->second->picture + "\" of row " +
                     std::to_string(it->second->row));
     }
+    CheckEmojiNames(model, icons, problems);
     for (const content::Category& category : model.categories)
         if (category.pictureRow)
             check(content::kPicturesFile, *category.pictureRow, category.pictureColumn, "Picture", category.picture);

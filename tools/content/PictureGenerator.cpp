@@ -11,6 +11,7 @@
 #include "tools/content/IconLibrary.h"
 #include "tools/content/OutputManifest.h"
 #include "tools/content/ParallelRunner.h"
+#include "tools/content/PictureSource.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ PictureGenerator::Result PictureGenerator::Run(const std::vector<PictureJob>& jo
             return;
         }
         std::string why;
-        const std::optional<std::string> svg = icons.Svg(job.picture, &why);
+        const std::optional<std::string> svg = PictureSource::Svg(job.picture, icons, &why);
         if (!svg) {
             problem(job, why);
             return;

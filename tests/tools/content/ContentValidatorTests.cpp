@@ -9,6 +9,7 @@
 #include "tools/content/ContentValidator.h"
 #include "tools/content/IconLibrary.h"
 #include "tools/content/ProcessRunner.h"
+#include "tools/content/WordStems.h"
 
 using namespace content_test;
 namespace fs = std::filesystem;
@@ -100,6 +101,52 @@ const Fault kFaults[] = {
          SetCell(levels, 6, 1, Cell(levels, 2, 1));
      },
      kLevels, 6, 1, "already the picture of row 2"},
+    {"BackdropTheToolsDoNotDraw",
+     [](ValidatorTest& t) { SetCell(t.dir / "content" / kLevels, 5, 1, "noto:dog@moon"); }, kLevels, 5, 1,
+     "names the backdrop \"moon\", which the tools do not draw"},
+    {"FlagInAScene",
+     [](ValidatorTest& t) { SetCell(t.dir / "content" / kLevels, 5, 1, "noto:red-apple+flag:fr-4x3"); }, kLevels, 5,
+     1, "composed pictures are made of noto emoji only"},
+    {"SceneOfFourPictures",
+     [](ValidatorTest& t) {
+         SetCell(t.dir / "content" / kLevels, 5, 1, "noto:red-apple+noto:pear+noto:cherries+noto:lemon");
+     },
+     kLevels, 5, 1, "composes 4 pictures; a scene has two or three"},
+    {"PartOfASceneNotInTheSet",
+     [](ValidatorTest& t) { SetCell(t.dir / "content" / kLevels, 5, 1, "noto:red-apple+noto:no-such-picture@field"); },
+     kLevels, 5, 1, "has no icon \"no-such-picture\""},
+    {"TwoGlobes",
+     [](ValidatorTest& t) {
+         SetCell(t.dir / "content" / kLevels, 5, 1, "noto:globe-with-meridians");
+         SetCell(t.dir / "content" / kLevels, 6, 1, "noto:globe-showing-americas");
+     },
+     kLevels, 6, 1, "shows the same thing as \"noto:globe-with-meridians\" of row 5", false},
+    {"AnotherLevelsEmojiOnABackdrop",
+     [](ValidatorTest& t) {
+         const fs::path levels = t.dir / "content" / kLevels;
+         SetCell(levels, 6, 1, Cell(levels, 2, 1) + "@field");
+     },
+     kLevels, 6, 1, "on a backdrop; a player would give both the same answer", false},
+    {"TheSameSceneInAnotherOrder",
+     [](ValidatorTest& t) {
+         SetCell(t.dir / "content" / kLevels, 5, 1, "noto:sailboat+noto:red-apple+noto:pear@water");
+         SetCell(t.dir / "content" / kLevels, 6, 1, "noto:sailboat+noto:pear+noto:red-apple@water");
+     },
+     kLevels, 6, 1, "is the same scene as \"noto:sailboat+noto:red-apple+noto:pear@water\" of row 5", false},
+    {"TwoWordsOfOneStem",
+     [](ValidatorTest& t) {
+         SetCell(t.dir / "content" / kLevels, 3, 3, "Jumping");
+         SetCell(t.dir / "content" / kLevels, 4, 3, "Jumps");
+     },
+     kLevels, 4, 3, "\"Jumps\" has the stem \"jump\" of \"Jumping\" in row 3"},
+    {"LatinAmericanSpanish",
+     [](ValidatorTest& t) { SetCell(t.dir / "content" / kLevels, 3, 6, "Computador"); }, kLevels, 3, 6,
+     "is a Latin American form; use the standard Spanish headword (Ordenador)"},
+    {"BritishEnglish", [](ValidatorTest& t) { SetCell(t.dir / "content" / kLevels, 3, 3, "Colour"); }, kLevels, 3, 3,
+     "is a British form; use the standard English headword (Color)"},
+    {"AnswerNamesAnotherEmoji",
+     [](ValidatorTest& t) { SetCell(t.dir / "content" / kLevels, 3, 3, "Ambulance"); }, kLevels, 3, 3,
+     "is the name of the emoji \"noto:ambulance\""},
     {"FreeCategoryWithAPrice",
      [](ValidatorTest& t) { SetCell(t.dir / "content" / kSettings, SettingsRowOf(t, 3), 2, "50"); }, kSettings, 4,
      std::nullopt, "FREE and must cost 0 coins"},
@@ -235,6 +282,32 @@ TEST(WordRuleTest, HeadwordsOfEveryLanguagePassAndOthersDoNot) {
         EXPECT_EQ(ContentValidator::WordProblem(word), "") << engine::Utf16To8(word);
     for (const char16_t* word : {u"", u"кот", u"КОТ", u"Cat dog", u"Abcdefghijk", u"R2d2", u"L'eau", u"😀"})
         EXPECT_NE(ContentValidator::WordProblem(word), "") << engine::Utf16To8(word);
+}
+
+// Words of one family share a stem in their language, whatever their case or "ё"; unrelated words do not.
+TEST(WordStemsTest, OneFamilyMeetsAndOtherWordsDoNot) {
+    struct Case {
+        LanguageId language;
+        const char16_t* first;
+        const char16_t* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {LanguageId::English, u"Skating", u"Skates", true},   {LanguageId::English, u"Cat", u"Dog", false},
+        {LanguageId::German, u"Tänzer", u"Tanz", true},       {LanguageId::German, u"Hund", u"Katze", false},
+        {LanguageId::French, u"Sorcière", u"Sorcier", true},  {LanguageId::French, u"Chat", u"Chien", false},
+        {LanguageId::Spanish, u"Abuela", u"Abuelo", true},    {LanguageId::Spanish, u"Gato", u"Perro", false},
+        {LanguageId::Russian, u"Ёлка", u"Елка", true},        {LanguageId::Russian, u"Рыбы", u"Рыба", true},
+        {LanguageId::Russian, u"Кот", u"Собака", false},
+    };
+    WordStems stems;
+    for (const Case& c : cases) {
+        const std::string first = stems.Stem(c.language, c.first);
+        EXPECT_FALSE(first.empty()) << engine::Utf16To8(c.first);
+        EXPECT_EQ(first == stems.Stem(c.language, c.second), c.same)
+            << engine::Utf16To8(c.first) << " / " << engine::Utf16To8(c.second);
+    }
+    EXPECT_EQ(stems.Stem(LanguageId::Afrikaans, u"Kat"), "");
 }
 
 } // namespace

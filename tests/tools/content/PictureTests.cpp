@@ -14,6 +14,7 @@
 #include "tools/content/IconLibrary.h"
 #include "tools/content/PictureGenerator.h"
 #include "tools/content/PicturePlan.h"
+#include "tools/content/PictureSource.h"
 
 using namespace content_test;
 namespace fs = std::filesystem;
@@ -80,6 +81,59 @@ TEST(PictureRendererTest, BrokenSvgIsAnErrorNotACrash) {
     std::string error;
     EXPECT_FALSE(PictureRenderer::RenderPicture("<svg", {}, 32, PictureStyle::Emoji, &error));
     EXPECT_NE(error.find("SVG"), std::string::npos);
+}
+
+TEST(PictureSourceTest, ACellIsOneIconOrAScene) {
+    struct Case {
+        const char* cell;
+        std::vector<std::string> parts;
+        std::string backdrop;
+    };
+    const Case good[] = {
+        {"noto:dog-face", {"noto:dog-face"}, ""},
+        {"flag:fr-4x3", {"flag:fr-4x3"}, ""},
+        {"noto:dog@field", {"noto:dog"}, "field"},
+        {"noto:dog+noto:bone", {"noto:dog", "noto:bone"}, ""},
+        {"noto:violin+noto:trumpet+noto:drum@stage", {"noto:violin", "noto:trumpet", "noto:drum"}, "stage"},
+    };
+    for (const Case& c : good) {
+        std::string error;
+        const std::optional<PictureSource> source = PictureSource::Parse(c.cell, &error);
+        ASSERT_TRUE(source) << c.cell << ": " << error;
+        EXPECT_EQ(source->parts, c.parts) << c.cell;
+        EXPECT_EQ(source->backdrop, c.backdrop) << c.cell;
+    }
+    for (const char* bad : {"dog", "noto:dog+", "+noto:dog", "noto:dog@", "noto:dog@moon", "noto:dog@stage@night",
+                            "noto:a+noto:b+noto:c+noto:d", "flag:fr-4x3@field", "noto:dog+flag:fr-4x3", "noto:dog++noto:bone"})
+        EXPECT_FALSE(PictureSource::Parse(bad)) << bad;
+}
+
+// Noto drawings reuse gradient ids ("svgIDa"): in a scene each part must keep its own, or one part is
+// painted with another's gradients.
+TEST(PictureSourceTest, ASceneIsDrawnWithItsBackdropAndEachPartInItsOwnColours) {
+    IconLibrary icons;
+    std::string error;
+    const std::optional<std::string> svg =
+        PictureSource::Svg("noto:crystal-ball+noto:globe-showing-americas@night", icons, &error);
+    ASSERT_TRUE(svg) << error;
+    EXPECT_NE(svg->find("url(#part0-"), std::string::npos);
+    EXPECT_NE(svg->find("url(#part1-"), std::string::npos);
+    EXPECT_EQ(svg->find("url(#SVG"), std::string::npos) << "a gradient reference kept its shared id";
+
+    const Background background{*Rgb::Parse("#ffffff"), *Rgb::Parse("#ffffff")};
+    const std::optional<engine::Bitmap> picture =
+        PictureRenderer::RenderPicture(*svg, background, 256, PictureStyle::Emoji, &error);
+    ASSERT_TRUE(picture) << error;
+    // The night backdrop fills the card: dark blue near its top left corner.
+    const Pixel sky = At(*picture, 256 * 15 / 100, 256 * 30 / 100);
+    EXPECT_LT(sky.r, 60);
+    EXPECT_GT(sky.b, sky.r);
+    // The globe stands small in front, at the bottom right, painted over the sky.
+    const Pixel globe = At(*picture, 256 * 76 / 100, 256 * 76 / 100);
+    EXPECT_GT(globe.r + globe.g, sky.r + sky.g + 100) << globe.r << "," << globe.g << "," << globe.b;
+
+    EXPECT_FALSE(PictureSource::Svg("noto:crystal-ball+noto:no-such-picture", icons, &error));
+    EXPECT_NE(error.find("no-such-picture"), std::string::npos) << error;
 }
 
 TEST(PicturePlanTest, LevelPicturesAreNumberedAsTheLevelScreenAsksForThem) {
