@@ -202,9 +202,14 @@ std::string ThingOf(const std::string& id) {
                 name.erase(0, word.size());
                 break;
             }
+    auto reviewed = [](std::string_view n) -> std::optional<std::string_view> {
+        for (const content::SameThing& same : content::kSameThings)
+            if (same.name == n) return same.thing;
+        return std::nullopt;
+    };
+    if (const auto thing = reviewed(name)) return parts->first + ":" + std::string(*thing);
     if (name.ends_with("-face") && name.size() > 5) name.erase(name.size() - 5);
-    for (const content::SameThing& same : content::kSameThings)
-        if (same.name == name) return parts->first + ":" + std::string(same.thing);
+    if (const auto thing = reviewed(name)) return parts->first + ":" + std::string(*thing);
     return parts->first + ":" + name;
 }
 

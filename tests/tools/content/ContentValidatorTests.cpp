@@ -121,6 +121,12 @@ const Fault kFaults[] = {
          SetCell(t.dir / "content" / kLevels, 6, 1, "noto:globe-showing-americas");
      },
      kLevels, 6, 1, "shows the same thing as \"noto:globe-with-meridians\" of row 5", false},
+    {"ASunWithAFace",
+     [](ValidatorTest& t) {
+         SetCell(t.dir / "content" / kLevels, 5, 1, "noto:sun-with-face");
+         SetCell(t.dir / "content" / kLevels, 6, 1, "noto:sun");
+     },
+     kLevels, 6, 1, "shows the same thing as \"noto:sun-with-face\" of row 5", false},
     {"AnotherLevelsEmojiOnABackdrop",
      [](ValidatorTest& t) {
          const fs::path levels = t.dir / "content" / kLevels;
