@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 
 #include "game/data/LanguageId.h"
@@ -198,8 +199,7 @@ struct EmojiNameException {
     std::string_view picture;
     std::u16string_view word;
 };
-inline constexpr EmojiNameException kEmojiNameExceptions[] = {
-    {"", u""},
-};
+// None yet: every flagged row so far was a real fault.
+inline constexpr std::array<EmojiNameException, 0> kEmojiNameExceptions{};
 
 } // namespace content
