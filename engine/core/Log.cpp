@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
+
+#include "engine/core/LogFile.h"
 
 namespace engine {
 namespace {
@@ -13,6 +16,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<Log::Line> lines;
     bool echo = true;
+    std::unique_ptr<LogFile> file;
 };
 
 LogState& State() {
@@ -25,6 +29,7 @@ void Write(bool error, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (s.lines.size() >= kMaxLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxLines / 2);
     s.lines.push_back({error, std::string(text)});
+    if (s.file) s.file->Write(error, text);
     if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "[error] " : "", static_cast<int>(text.size()), text.data());
 }
 } // namespace
@@ -45,5 +50,21 @@ void Log::Clear() {
     State().lines.clear();
 }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+
+bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string* error) {
+    std::unique_ptr<LogFile> opened;
+    if (!file.empty()) {
+        opened = LogFile::Open(file, maxBytes == 0 ? LogFile::kDefaultMaxBytes : maxBytes, error);
+        if (!opened) return false;
+    }
+    std::lock_guard lock(State().mutex);
+    State().file = std::move(opened);
+    return true;
+}
+
+std::filesystem::path Log::FilePath() {
+    std::lock_guard lock(State().mutex);
+    return State().file ? State().file->path() : std::filesystem::path();
+}
 
 } // namespace engine
