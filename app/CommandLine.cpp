@@ -34,6 +34,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--automation") {
@@ -83,5 +85,6 @@ std::string CommandLine::Usage() {
            "                          wait-for CONDITION TIMEOUT, tree,\n"
            "                          state, prefs, log, screenshot FILE [W H], scene, load-scene NAME,\n"
            "                          set-pref KEY VALUE, load-state FILE, quit\n"
+           "  --version               print the game's version\n"
            "  --help                  show this text\n";
 }

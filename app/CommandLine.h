@@ -13,6 +13,7 @@ struct CommandLine {
     bool headless = false;
     bool automation = false;
     bool help = false;
+    bool version = false;
     // The window's size in screen points; 0 picks one that fits the display.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,8 +15,21 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/Resources.h"
 #include "game/data/BuildSettings.h"
 #include "game/shell/GameScenes.h"
+
+namespace {
+
+constexpr const char* kLogFileName = "lumivex.log";
+
+std::string ResourceFolders() {
+    std::string out;
+    for (const auto& folder : engine::Resources::Folders()) out += (out.empty() ? "" : ", ") + folder.string();
+    return out;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -26,6 +40,10 @@ int main(int argc, char** argv) {
     }
     if (cl->help) {
         std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (cl->version) {
+        std::cout << "lumivex " << BuildSettings::Version() << "\n";
         return 0;
     }
     if (!cl->systemLanguage.empty() && !engine::DeviceInfo::SetSystemLanguageOverride(cl->systemLanguage)) {
@@ -43,6 +61,14 @@ int main(int argc, char** argv) {
 
     engine::HeadlessRunner::Options options;
     options.dataDir = cl->dataDir.empty() ? engine::DataFolder::DefaultPath() : std::filesystem::path(cl->dataDir);
+    // The log file opens first, so that what the start-up reports (a damaged store) is in it too.
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        std::string logError;
+        if (!engine::Log::SetFile(options.dataDir / kLogFileName, 0, &logError)) std::cerr << "lumivex: " << logError << "\n";
+    }
+    engine::Log::Info("Lumivex " + std::string(BuildSettings::Version()) + "; resources from " + ResourceFolders());
     // Automation answers on standard output; the log stays readable through the "log" command.
     options.echoLog = !cl->automation;
     options.registerScenes = [] { RegisterGameScenes(); };

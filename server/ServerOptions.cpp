@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/platform/InstallLayout.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, int low, int high, int& out) {
@@ -37,6 +39,13 @@ bool IsHttpAddress(const std::string& url) {
 
 } // namespace
 
+std::filesystem::path ServerOptions::DefaultContentFolder() {
+    // The package puts the tables beside the program; a build uses its source tree's.
+    if (std::filesystem::path shared = engine::InstallLayout::SharedFolder("lumivex-packserver"); !shared.empty())
+        return shared / "content";
+    return LUMIVEX_CONTENT_DIR;
+}
+
 bool ServerOptions::IsWildcardHost(const std::string& host) {
     return host.empty() || host == "0.0.0.0" || host == "::";
 }
@@ -60,6 +69,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         if (takesValue && !value()) return fail(a + " needs a value");
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--plain-http") {
             o.plainHttp = true;
         } else if (a == "--packs") {
@@ -85,9 +96,9 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             return fail("unknown option " + a);
         }
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     if (o.packs.empty()) return fail("--packs DIR is needed");
-    if (o.content.empty()) o.content = LUMIVEX_CONTENT_DIR;
+    if (o.content.empty()) o.content = DefaultContentFolder();
     if (o.plainHttp && (!o.cert.empty() || !o.key.empty()))
         return fail("--plain-http takes no --cert or --key: TLS ends at the proxy in front");
     if (!o.plainHttp && (o.cert.empty() || o.key.empty()))
@@ -102,7 +113,8 @@ std::string ServerOptions::Usage() {
            "Answers the pack-list request (POST /lumivex/pack/get-image-list, form fields id and language)\n"
            "and serves the pack pictures at /lumivex/pack/images/<Folder>/<Folder>_<n>.jpg.\n"
            "  --packs DIR             the pack folder the content build writes (build-*/packs)\n"
-           "  --content DIR           the content tables with the words (default: this tree's content/)\n"
+           "  --content DIR           the content tables with the words (default: the installed\n"
+           "                          share/lumivex-packserver/content, else this tree's content/)\n"
            "  --listen HOST:PORT      where to listen (default 127.0.0.1:8443; port 0 picks a free one)\n"
            "  --cert FILE             the certificate chain (PEM)\n"
            "  --key FILE              its private key (PEM, unencrypted; keep it readable by this user only)\n"
@@ -112,6 +124,7 @@ std::string ServerOptions::Usage() {
            "                          folder as it is (default: this server)\n"
            "  --read-timeout SECONDS  a client that sends nothing for this long is dropped (default 5)\n"
            "  --threads N             request threads (default: one per processor, at least 8)\n"
+           "  --version               print the server's version\n"
            "  --help                  show this text\n"
            "It prints \"listening on URL\" once it serves, then one line per request:\n"
            "time, method, path, status, bytes sent and the time taken.\n";

@@ -19,10 +19,13 @@ struct ServerOptions {
     // Request threads; 0 leaves the library's choice.
     int threads = 0;
     bool help = false;
+    bool version = false;
 
     // Nullopt and the reason in *error for an unknown option, a bad value or a missing setting.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string* error);
     static std::string Usage();
+    // <prefix>/share/lumivex-packserver/content for an installed server, else the source tree's tables.
+    static std::filesystem::path DefaultContentFolder();
     // Whether host stands for every address of the machine.
     static bool IsWildcardHost(const std::string& host);
 };

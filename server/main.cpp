@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "game/data/BuildSettings.h"
 #include "server/PackCatalog.h"
 #include "server/PackServer.h"
 #include "server/ServerOptions.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << ServerOptions::Usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "lumivex-packserver " << BuildSettings::Version() << "\n";
         return 0;
     }
     engine::Log::SetEcho(false);

@@ -4,6 +4,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/ImageCodec.h"
+#include "engine/platform/InstallLayout.h"
 
 #include <algorithm>
 #include <mutex>
@@ -73,6 +74,8 @@ std::filesystem::path Find(std::string_view path, const std::vector<std::string>
 } // namespace
 
 std::vector<std::filesystem::path> Resources::DefaultFolders() {
+    // An installed game holds both sets of resources in one folder.
+    if (std::filesystem::path installed = InstallLayout::SharedFolder("lumivex"); !installed.empty()) return {installed};
     return {LUMIVEX_RESOURCE_DIR, LUMIVEX_GENERATED_RESOURCE_DIR};
 }
 

@@ -13,7 +13,8 @@
 namespace engine {
 
 // Resources by path without extension ("Localization/English", "Images/Categories/Sport"), looked up in a
-// list of resource folders in order: by default the source tree's folder, then the generated one.
+// list of resource folders in order: by default the source tree's folder, then the generated one, or for an
+// installed game <prefix>/share/lumivex.
 // A missing resource reads as null/nullopt. A path that is absolute or climbs out with ".." is refused
 // (null, one error line).
 class Resources {

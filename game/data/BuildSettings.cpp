@@ -18,4 +18,6 @@ void BuildSettings::SetPackServerBaseUrl(std::string_view url) {
     PackServerOverride() = std::string(url);
 }
 
+std::string_view BuildSettings::Version() { return LUMIVEX_VERSION; }
+
 std::string BuildSettings::PackListUrl() { return PackServerBaseUrl() + std::string(kPackListPath); }

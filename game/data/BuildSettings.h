@@ -17,6 +17,9 @@ public:
     static constexpr std::string_view kStorePageUrl =
         "https://play.google.com/store/apps/details?id=com.tessel.lumivex";
 
+    // The release this build is, "0.1" (the project's version in CMakeLists.txt).
+    static std::string_view Version();
+
     // The base address in use: the override, else kPackServerBaseUrl; no trailing '/'.
     static std::string PackServerBaseUrl();
     // Empty goes back to the default. A trailing '/' is dropped.

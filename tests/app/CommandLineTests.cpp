@@ -23,4 +23,13 @@ TEST(CommandLineTest, APackServerThatIsNotHttpsIsRefused) {
     EXPECT_NE(error.find("needs a value"), std::string::npos);
 }
 
+TEST(CommandLineTest, VersionIsAFlagOfItsOwn) {
+    std::string error;
+    const auto cl = CommandLine::Parse({"--version"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->version);
+    EXPECT_FALSE(cl->help);
+    EXPECT_NE(CommandLine::Usage().find("--version"), std::string::npos);
+}
+
 } // namespace

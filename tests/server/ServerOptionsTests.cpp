@@ -26,7 +26,16 @@ TEST(ServerOptionsTest, ReadsEverySetting) {
     ASSERT_TRUE(plain) << error;
     EXPECT_EQ(plain->host, "127.0.0.1");
     EXPECT_EQ(plain->port, 8443);
-    EXPECT_FALSE(plain->content.empty()) << "the content folder has a default";
+    // A build's server reads this tree's tables; the installed one's is checked by the package test.
+    EXPECT_EQ(plain->content, ServerOptions::DefaultContentFolder());
+    EXPECT_EQ(plain->content, std::filesystem::path(LUMIVEX_SOURCE_DIR) / "content");
+}
+
+TEST(ServerOptionsTest, VersionNeedsNoOtherSetting) {
+    std::string error;
+    const auto o = ServerOptions::Parse({"--version"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->version);
 }
 
 TEST(ServerOptionsTest, RefusesBadValuesWithTheReason) {

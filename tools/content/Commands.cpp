@@ -1,6 +1,7 @@
 #include "tools/content/Command.h"
 
 #include "tools/content/BuildCommand.h"
+#include "tools/content/IconsCommand.h"
 #include "tools/content/ImportCommand.h"
 #include "tools/content/PicturesCommand.h"
 #include "tools/content/SheetCommand.h"
@@ -21,6 +22,8 @@ const std::vector<Command>& AllCommands() {
         {"packs", "DIR [--content DIR] [--icons DIR] [--jobs N] [--size N]",
          "draw the pack server's pictures: DIR/<folder>/<folder>_<n>.jpg for every pack category",
          &PicturesCommand::RunPacks},
+        {"icons", "DIR [--content DIR] [--icons DIR]",
+         "draw the application's icon at the icon theme's sizes: DIR/<N>x<N>/apps/lumivex.png", &IconsCommand::Run},
         {"sounds", "[--content DIR] [--out DIR] [--jobs N]",
          "render the sound recipes <content>/sounds/*.sox with sox into <out>/Audio", &SoundsCommand::Run},
         {"sheet", "DIR [--content DIR] [--icons DIR] [--jobs N]",

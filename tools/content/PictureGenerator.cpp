@@ -49,6 +49,8 @@ std::optional<engine::Bitmap> PictureGenerator::Render(const PictureJob& job, co
                                            error);
     case PictureJob::Kind::Icon:
         return PictureRenderer::RenderIcon(svg, job.width, job.height, 0, error);
+    case PictureJob::Kind::AppIcon:
+        return PictureRenderer::RenderAppIcon(svg, job.background, job.width, error);
     }
     return std::nullopt;
 }

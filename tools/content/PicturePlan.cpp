@@ -92,7 +92,17 @@ std::vector<PictureJob> PicturePlan::ForResources(const content::Model& model, i
         jobs.push_back(CellJob(PictureJob::Kind::Icon, "Images/Icons/" + icon.resource + ".png", icon.picture,
                                content::kPicturesFile, icon.row, icon.pictureColumn, kIconSize, kIconSize));
     }
+    if (std::optional<PictureJob> icon = AppIcon(model)) jobs.push_back(std::move(*icon));
     return jobs;
+}
+
+std::optional<PictureJob> PicturePlan::AppIcon(const content::Model& model, int size) {
+    if (model.logos.empty()) return std::nullopt;
+    const content::Artwork& logo = model.logos.front();
+    PictureJob job = CellJob(PictureJob::Kind::AppIcon, kAppIconFile, logo.picture, content::kPicturesFile, logo.row,
+                             logo.pictureColumn, size, size);
+    job.background = logo.background;
+    return job;
 }
 
 std::vector<PictureJob> PicturePlan::ForPacks(const content::Model& model, int levelSize) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct PictureJob {
         Logo,
         // An interface icon: the picture alone on a clear background.
         Icon,
+        // The application's icon (window, menus): the first logo's picture on its card, without the name.
+        AppIcon,
     };
     enum class Root { Resources, Packs };
 
@@ -49,12 +52,17 @@ public:
     static constexpr int kLogoHeight = 640;
     static constexpr int kIconSize = 256;
     static constexpr int kJpegQuality = 90;
+    static constexpr int kAppIconSize = 256;
+    static constexpr const char* kAppIconFile = "Images/Logo/AppIcon.png";
 
     // The game's resources: built-in level pictures, the tutorial picture, category pictures, language
-    // icons, logos and interface icons.
+    // icons, logos, interface icons and the application's icon.
     static std::vector<PictureJob> ForResources(const content::Model& model, int levelSize = kLevelSize);
     // The pack server's folder: per pack category "<folder>/<folder>_<n>.jpg", n the level's index.
     static std::vector<PictureJob> ForPacks(const content::Model& model, int levelSize = kLevelSize);
+
+    // The application's icon at `size`, drawn from the first logo; nullopt when the tables have no logo.
+    static std::optional<PictureJob> AppIcon(const content::Model& model, int size = kAppIconSize);
 
     // The built-in picture file of a category's level at an index, as the level screen asks for it
     // (Animals by the index itself, the tutorial level being 0; Sport and Food by the index + 1).

@@ -117,6 +117,27 @@ bool PaintShadow(cairo_t* cr, int size, Shape shape, std::string* error) {
     return true;
 }
 
+// The logo's rounded gradient card with a soft glow centred at glowY (a share of the height).
+void PaintLogoCard(cairo_t* cr, const Background& background, double w, double h, double glowY) {
+    const double radius = std::min(w, h) * 0.14;
+    cairo_save(cr);
+    RoundedRect(cr, 0, 0, w, h, radius);
+    cairo_clip(cr);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, w, h);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, background.from.r, background.from.g, background.from.b);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, background.to.r, background.to.g, background.to.b);
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h * glowY, 0, w / 2, h * glowY, h * 0.6);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 std::optional<engine::Bitmap> PictureRenderer::RenderPicture(std::string_view svg, const Background& background,
@@ -229,24 +250,7 @@ std::optional<engine::Bitmap> PictureRenderer::RenderLogo(std::string_view svg, 
     }
     Context cr(cairo_create(surface.get()));
     const double w = width, h = height;
-    const double radius = std::min(w, h) * 0.14;
-
-    cairo_save(cr.get());
-    RoundedRect(cr.get(), 0, 0, w, h, radius);
-    cairo_clip(cr.get());
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, w, h);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, background.from.r, background.from.g, background.from.b);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, background.to.r, background.to.g, background.to.b);
-    cairo_set_source(cr.get(), gradient);
-    cairo_paint(cr.get());
-    cairo_pattern_destroy(gradient);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h * 0.3, 0, w / 2, h * 0.3, h * 0.6);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-    cairo_set_source(cr.get(), glow);
-    cairo_paint(cr.get());
-    cairo_pattern_destroy(glow);
-    cairo_restore(cr.get());
+    PaintLogoCard(cr.get(), background, w, h, 0.3);
 
     const double side = h * 0.5;
     if (!Draw(cr.get(), handle.get(), (w - side) / 2, h * 0.07, side, side, error)) return std::nullopt;
@@ -268,5 +272,30 @@ std::optional<engine::Bitmap> PictureRenderer::RenderLogo(std::string_view svg, 
     cairo_move_to(cr.get(), x, y);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_show_text(cr.get(), text.c_str());
+    return ToBitmap(surface.get());
+}
+
+std::optional<engine::Bitmap> PictureRenderer::RenderAppIcon(std::string_view svg, const Background& background,
+                                                            int size, std::string* error) {
+    if (size <= 0) {
+        Fail(error, "the icon size must be positive");
+        return std::nullopt;
+    }
+    const Handle handle = OpenSvg(svg, error);
+    if (!handle) return std::nullopt;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        Fail(error, "no memory for an icon of " + std::to_string(size) + "x" + std::to_string(size));
+        return std::nullopt;
+    }
+    Context cr(cairo_create(surface.get()));
+    const double s = size;
+    // A little margin keeps the card's corners clear of the icon's edge at every size.
+    const double inset = std::max(1.0, s * 0.04);
+    cairo_translate(cr.get(), inset, inset);
+    PaintLogoCard(cr.get(), background, s - 2 * inset, s - 2 * inset, 0.4);
+    cairo_translate(cr.get(), -inset, -inset);
+    const double side = s * 0.7;
+    if (!Draw(cr.get(), handle.get(), (s - side) / 2, (s - side) / 2, side, side, error)) return std::nullopt;
     return ToBitmap(surface.get());
 }

@@ -26,4 +26,7 @@ public:
     static std::optional<engine::Bitmap> RenderLogo(std::string_view svg, const Background& background,
                                                     std::string_view title, int width, int height,
                                                     std::string* error = nullptr);
+    // The application's icon: a square rounded card with the logo's background and the SVG in its middle.
+    static std::optional<engine::Bitmap> RenderAppIcon(std::string_view svg, const Background& background, int size,
+                                                       std::string* error = nullptr);
 };

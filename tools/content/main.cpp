@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/BuildSettings.h"
 #include "tools/content/Command.h"
 
 namespace {
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: lumivex-content COMMAND [ARGS]\n\ncommands:\n");
+    std::fprintf(out, "usage: lumivex-content COMMAND [ARGS]\n       lumivex-content --version\n\ncommands:\n");
     for (const Command& command : AllCommands())
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
                      static_cast<int>(command.usage.size()), command.usage.data(),
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string_view name = argv[1];
+    if (name == "--version") {
+        std::printf("lumivex-content %.*s\n", static_cast<int>(BuildSettings::Version().size()),
+                    BuildSettings::Version().data());
+        return 0;
+    }
     if (name == "help" || name == "--help" || name == "-h") {
         PrintUsage(stdout);
         return 0;

@@ -12,6 +12,7 @@
 #include "tools/content/ContactSheet.h"
 #include "tools/content/ContentReader.h"
 #include "tools/content/IconLibrary.h"
+#include "tools/content/IconsCommand.h"
 #include "tools/content/PictureGenerator.h"
 #include "tools/content/PicturePlan.h"
 #include "tools/content/PictureSource.h"
@@ -75,6 +76,22 @@ TEST(PictureRendererTest, ALanguageIconIsClearOutsideItsRoundedCorners) {
     EXPECT_EQ(At(*icon, 32, 24).a, 255);
     EXPECT_GT(At(*icon, 5, 24).b, 100) << "blue on the left";
     EXPECT_GT(At(*icon, 58, 24).r, 180) << "red on the right";
+}
+
+TEST(PictureRendererTest, TheAppIconIsTheLogosCardClearAtItsCornersWithThePictureInTheMiddle) {
+    IconLibrary icons;
+    const Background background{*Rgb::Parse("#5B7CFA"), *Rgb::Parse("#5B7CFA")};
+    std::string error;
+    const std::optional<engine::Bitmap> icon =
+        PictureRenderer::RenderAppIcon(icons.Svg("noto:red-apple").value(), background, 64, &error);
+    ASSERT_TRUE(icon) << error;
+    ASSERT_EQ(icon->width, 64);
+    ASSERT_EQ(icon->height, 64);
+    EXPECT_EQ(At(*icon, 0, 0).a, 0) << "rounded corners";
+    const Pixel card = At(*icon, 32, 4);
+    EXPECT_EQ(card.a, 255);
+    EXPECT_GT(card.b, card.r) << "the logo's blue";
+    EXPECT_GT(At(*icon, 32, 36).r, 150) << "the red apple";
 }
 
 TEST(PictureRendererTest, BrokenSvgIsAnErrorNotACrash) {
@@ -254,6 +271,20 @@ TEST(GeneratedPicturesTest, TheBuildMadeEveryBuiltInPictureLargeEnoughForAPhone)
         EXPECT_TRUE(fs::exists(kGenerated / "Images/LanguagesIcons" / (std::string(name) + ".png"))) << name;
     for (const char* name : {"LogoLocal_0", "LogoLocal_1"})
         EXPECT_TRUE(fs::exists(kGenerated / "Images/Logo" / (std::string(name) + ".png"))) << name;
+}
+
+TEST(GeneratedPicturesTest, TheAppIconIsDrawnForTheWindowAndAtEveryThemeSize) {
+    const auto window = Decode(kGenerated / PicturePlan::kAppIconFile);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, PicturePlan::kAppIconSize);
+    const fs::path theme = fs::path(LUMIVEX_ICON_THEME_DIR);
+    for (const int size : IconsCommand::kSizes) {
+        const std::string side = std::to_string(size);
+        const auto icon = Decode(theme / (side + "x" + side) / "apps" / "lumivex.png");
+        ASSERT_TRUE(icon) << size;
+        EXPECT_EQ(icon->width, size);
+        EXPECT_EQ(icon->height, size);
+    }
 }
 
 TEST(GeneratedPicturesTest, TheGameFindsThemByTheirResourceNames) {
