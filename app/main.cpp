@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
 
     engine::HeadlessRunner::Options options;
     options.dataDir = cl->dataDir.empty() ? engine::DataFolder::DefaultPath() : std::filesystem::path(cl->dataDir);
+    // Automation answers on standard output; the log stays readable through the "log" command.
+    engine::Log::SetEcho(!cl->automation);
     // The log file opens first, so that what the start-up reports (a damaged store) is in it too.
     {
         std::error_code ec;

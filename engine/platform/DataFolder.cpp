@@ -53,6 +53,14 @@ std::filesystem::path DataFolder::DefaultPath() {
     return std::filesystem::temp_directory_path() / "lumivex";
 }
 
+std::string DataFolder::ForDisplay(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    const std::string home = HomeFolder().string();
+    if (home.empty() || home == "/" || !text.starts_with(home) || text.size() <= home.size() || text[home.size()] != '/')
+        return text;
+    return "~" + text.substr(home.size());
+}
+
 std::filesystem::path DataFolder::Path() {
     {
         std::lock_guard lock(State().mutex);

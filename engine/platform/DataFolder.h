@@ -17,6 +17,9 @@ public:
     // Use folder from now on; an empty path goes back to the default.
     static void SetOverride(const std::filesystem::path& folder);
 
+    // A path as a player would type it: the home folder shown as "~" ("~/.local/share/lumivex/lumivex.log").
+    static std::string ForDisplay(const std::filesystem::path& path);
+
     // Create the folder if needed. False when it cannot be made (*error says why).
     static bool Ensure(std::string* error = nullptr);
 

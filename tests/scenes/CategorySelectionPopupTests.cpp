@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/BuildSettings.h"
@@ -104,6 +106,27 @@ TEST_F(PopupTest, TheInitialScreensLogoFollowsTheDeviceBeforeTheFirstStartAndThe
         ASSERT_TRUE(logo);
         EXPECT_EQ(logo->name(), row.logo);
     }
+}
+
+// The version line names the release and the log file, in the player's language.
+TEST_F(PopupTest, TheSettingsVersionLineSaysTheReleaseAndWhereTheLogFileIs) {
+    const std::filesystem::path log = runner.dataDir() / "lumivex.log";
+    ASSERT_TRUE(engine::Log::SetFile(log));
+    const std::string version(BuildSettings::Version());
+    const std::string shown = engine::DataFolder::ForDisplay(log);
+    const std::string line = Popup("SettingsPanelForCategoriesScreen") + "/VersionLine";
+
+    engine::PlayerPrefs::SetString(ConstantsManager::LOCALIZATION_KEY, "German");
+    Enter();
+    EXPECT_EQ(engine::Utf16To8(TextAt(line)), "Version " + version + "\nProtokolldatei: " + shown);
+    ASSERT_TRUE(runner.Tap(kSettings));
+    runner.Seconds(0.6);
+    EXPECT_TRUE(OnTopAtCentreOf(line, Popup("SettingsPanelForCategoriesScreen")));
+
+    ASSERT_TRUE(engine::Log::SetFile({}));
+    engine::PlayerPrefs::SetString(ConstantsManager::LOCALIZATION_KEY, "English");
+    Enter();
+    EXPECT_EQ(engine::Utf16To8(TextAt(line)), "Version " + version + "\nLog file: -") << "no log file";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "game/shell/scenes/AudioObjects.h"
 #include "game/shell/ui/Bind.h"
 #include "game/shell/ui/NamedIcon.h"
+#include "game/shell/ui/VersionLine.h"
 #include "game/shell/ui/Widgets.h"
 #include "game/tutorial/ClickInterceptorBehavior.h"
 
@@ -59,6 +60,7 @@ PopupPanelParts BuildSettings(engine::Transform* canvas, LanguageBlockParts& lan
     engine::Transform* card = parts.root->transform();
     engine::GameObject* switches = ui::Node("Switches", card, {720.f, 312.f}, {0.f, kSwitchesY});
     BuildSoundSwitches(switches->transform());
+    ui::AddVersionLine(card);
     // Last on the card, so that the open list lies over everything else on it.
     LanguageBlockOptions block;
     block.at = {0.f, kLanguageY};

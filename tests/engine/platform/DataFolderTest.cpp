@@ -89,3 +89,23 @@ TEST_F(DataFolderTest, CreateFolderMakesOnlyPlainNamesDirectlyInside) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DataFolderDisplayTest, TheHomeFolderShowsAsATildeOnlyWhenThePathLiesInsideIt) {
+    const test::ScopedEnv home("HOME", "/home/ana");
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/ana/.local/share/lumivex/lumivex.log", "~/.local/share/lumivex/lumivex.log"},
+        {"/home/ana", "/home/ana"},
+        {"/home/anabel/lumivex.log", "/home/anabel/lumivex.log"},
+        {"/tmp/lumivex/lumivex.log", "/tmp/lumivex/lumivex.log"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DataFolder::ForDisplay(c.path), c.shown) << c.path;
+}
+
+} // namespace
+} // namespace engine
