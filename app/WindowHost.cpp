@@ -12,11 +12,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Utf.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Resources.h"
+
+namespace {
+// The application's icon, drawn by the content tools from the logo.
+constexpr const char* kIcon = "Images/Logo/AppIcon";
+} // namespace
 
 WindowHost::WindowHost(engine::HeadlessRunner& runner) : runner_(runner) {}
 
 WindowHost::~WindowHost() {
     loop_.reset();
+    if (window_) window_->Geometry().Save(geometryFile_);
     window_.reset();
 }
 
@@ -25,10 +32,14 @@ std::unique_ptr<WindowHost> WindowHost::Open(engine::HeadlessRunner& runner, con
     engine::sdl::SdlWindow::Options wo;
     wo.width = options.width;
     wo.height = options.height;
+    const std::filesystem::path geometryFile = runner.dataDir() / engine::sdl::WindowGeometry::kFileName;
+    wo.remembered = engine::sdl::WindowGeometry::Load(geometryFile);
+    if (const auto icon = engine::Resources::LoadImage(kIcon)) wo.icon = *icon;
     auto window = engine::sdl::SdlWindow::Open(wo, error);
     if (!window) return nullptr;
     std::unique_ptr<WindowHost> host(new WindowHost(runner));
     host->window_ = std::move(window);
+    host->geometryFile_ = geometryFile;
     engine::sdl::SdlPlatform::ApplyPreferredLocales();
     engine::Application::SetUrlOpener([](const std::string& url) { return engine::sdl::SdlPlatform::OpenUrl(url); });
     if (auto mixer = engine::sdl::SdlMixerBackend::Open()) engine::AudioBackend::Install(std::move(mixer));

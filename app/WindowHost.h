@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@ class SdlGameLoop;
 class SdlWindow;
 } // namespace engine::sdl
 
-// The game in a real window on the real clock, with sound when there is an audio device.
+// The game in a real window on the real clock, with sound when there is an audio device. The window opens
+// where it was last closed, with the game's icon; F11 switches full screen.
 class WindowHost : public GameHost {
 public:
     struct Options {
@@ -42,4 +44,6 @@ private:
     std::unique_ptr<engine::sdl::SdlWindow> window_;
     std::unique_ptr<engine::sdl::SdlGameLoop> loop_;
     bool ended_ = false;
+    // Where the window's place is kept between runs (the data folder's window.json).
+    std::filesystem::path geometryFile_;
 };

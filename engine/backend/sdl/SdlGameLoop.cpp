@@ -81,6 +81,8 @@ void SdlGameLoop::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             PointerInput::CancelAll();
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            window_.NoteMovedOrResized();
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -133,6 +135,11 @@ void SdlGameLoop::Handle(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;
+        // The window's own key, before the game sees any.
+        if (key == SDLK_F11) {
+            if (!e.key.repeat) window_.ToggleFullscreen();
+            break;
+        }
         const bool wanted = key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK;
         if (!wanted || (e.key.repeat && key != SDLK_BACKSPACE)) break;
         // The phone's back key counts as Escape.

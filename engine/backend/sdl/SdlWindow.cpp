@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Camera.h"
@@ -15,6 +16,24 @@ void DefaultSize(int& w, int& h) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) height = std::clamp(usable.h * 85 / 100, 480, 1920);
     h = height;
     w = static_cast<int>(std::lround(height * Camera::kReferenceWidth / Camera::kReferenceHeight));
+}
+std::vector<WindowGeometry::Rect> UsableDisplays() {
+    std::vector<WindowGeometry::Rect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+void SetIcon(SDL_Window* window, const Bitmap& icon) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                                          icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log::Error(std::string("The window's icon cannot be set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface.get());
 }
 } // namespace
 
@@ -40,13 +59,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
     int width = options.width, height = options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    const std::optional<WindowGeometry::Rect> place =
+        options.remembered ? WindowGeometry::Fit(options.remembered->windowed, UsableDisplays()) : std::nullopt;
+    if (place) {
+        x = place->x;
+        y = place->y;
+        if (width <= 0 || height <= 0) {
+            width = place->width;
+            height = place->height;
+        }
+    }
     if (width <= 0 || height <= 0) DefaultSize(width, height);
-    w->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.remembered && options.remembered->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_.reset(SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags));
     if (!w->window_)
         return fail(std::string("cannot open a window (") + SDL_GetError() +
                     "). Is there a display? To run without one, use --headless");
-    SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
+    SDL_SetWindowMinimumSize(w->window_.get(), WindowGeometry::kMinWidth, WindowGeometry::kMinHeight);
+    w->windowed_ = {x, y, width, height};
+    if (!w->fullscreen()) w->NoteMovedOrResized();
+    if (options.icon.IsValid()) SetIcon(w->window_.get(), options.icon);
 
     if (!options.forceSoftware) {
         const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -88,6 +122,34 @@ Vec2 SdlWindow::WindowToOutput(Vec2 point) const {
 
 bool SdlWindow::minimised() const {
     return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    const bool leaving = fullscreen();
+    if (!leaving) NoteMovedOrResized();
+    if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Error(std::string("Cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    // Not every video driver gives the window its old place back by itself.
+    if (leaving && windowed_.width > 0 && windowed_.height > 0) {
+        SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    }
+    Log::Info(leaving ? "Full screen off" : "Full screen on");
+}
+
+void SdlWindow::NoteMovedOrResized() {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    // A maximised or full-screen window's place is the display's, not the player's.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
 }
 
 void SdlWindow::Draw(const Engine& engine) { scene_->Draw(engine); }

@@ -1,10 +1,12 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/WindowGeometry.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Bitmap.h"
 
@@ -26,6 +28,11 @@ public:
         bool vsync = true;
         // Skip the hardware renderer (tests, comparisons).
         bool forceSoftware = false;
+        // Where the window was last time; it opens there (fitted to the displays there are now), at
+        // `width` x `height` instead when those are given.
+        std::optional<WindowGeometry> remembered = {};
+        // The window's icon (R G B A); none when empty.
+        Bitmap icon = {};
     };
 
     // Null and *error set when there is no display or no renderer at all.
@@ -46,6 +53,14 @@ public:
     Vec2 WindowToOutput(Vec2 point) const;
     bool minimised() const;
 
+    // Between a window and the whole display (F11).
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    // The window's place out of full screen and whether it is in full screen, to remember for next time.
+    WindowGeometry Geometry() const { return {windowed_, fullscreen()}; }
+    // Takes note of the window's place after the player moved or resized it (outside full screen).
+    void NoteMovedOrResized();
+
     // Draws the engine's scene; Present shows it.
     void Draw(const Engine& engine);
     void Present();
@@ -62,6 +77,7 @@ private:
     std::string rendererName_;
     bool vsync_ = false;
     bool ownsVideo_ = false;
+    WindowGeometry::Rect windowed_ = {};
 };
 
 } // namespace engine::sdl
