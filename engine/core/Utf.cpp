@@ -75,4 +75,14 @@ char16_t ToUpperSimple(char16_t c) {
     return U_IS_BMP(upper) ? static_cast<char16_t>(upper) : c;
 }
 
+std::u16string ToLowerSimple(std::u16string_view text) {
+    std::u16string lower(text);
+    for (char16_t& unit : lower) {
+        if (U16_IS_SURROGATE(unit)) continue;
+        const UChar32 mapped = u_tolower(unit);
+        if (U_IS_BMP(mapped)) unit = static_cast<char16_t>(mapped);
+    }
+    return lower;
+}
+
 } // namespace engine

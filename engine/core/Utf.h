@@ -15,5 +15,7 @@ std::string SanitizeUtf8(std::string_view utf8);
 // ICU's simple, culture-independent per-code-point upper-case mapping.
 std::u16string ToUpperSimple(std::u16string_view text);
 char16_t ToUpperSimple(char16_t c);
+// The same for lower case. Surrogate units stay as they are.
+std::u16string ToLowerSimple(std::u16string_view text);
 
 } // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unicode/uchar.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,13 +35,6 @@
 namespace {
 
 constexpr const char* kTutorialPicture = "Images/PackagesLevels/Folderfortutorial/catfortutorial";
-
-std::u16string ToLower(std::u16string_view text) {
-    std::u16string lower(text);
-    for (char16_t& unit : lower)
-        if (!U16_IS_SURROGATE(unit)) unit = static_cast<char16_t>(u_tolower(unit));
-    return lower;
-}
 
 } // namespace
 
@@ -199,7 +191,7 @@ void GameController::SaveUnlessDebugMode() {
 void GameController::LoadImage(int levelId, std::u16string_view categoryName, engine::Image* image) {
     if (!image) return;
     const std::string path = "Images/PackagesLevels/" + engine::Utf16To8(categoryName) + "/" +
-                             engine::Utf16To8(ToLower(categoryName)) + "_" + std::to_string(levelId);
+                             engine::Utf16To8(engine::ToLowerSimple(categoryName)) + "_" + std::to_string(levelId);
     if (auto sprite = engine::Sprite::Load(path)) image->SetSprite(std::move(sprite));
 }
 
