@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libxxhash-dev rapidjson-dev libicu-dev libcurl4-openssl-dev libcpp-httplib-dev
   libssl-dev openssl nginx wrk
-  lintian
+  lintian desktop-file-utils appstream
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth fonts-noto-core
   librsvg2-dev libstemmer-dev sox nodejs

@@ -5,7 +5,7 @@
 # Usage: tests/package/package-test.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "${1:?usage: package-test.sh BUILD_DIR}" && pwd)"
-for tool in cpack lintian dpkg-deb; do
+for tool in cpack lintian dpkg-deb desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "package test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumivex-package-XXXXXX")"
@@ -43,6 +43,9 @@ for f in usr/games/lumivex usr/bin/lumivex-packserver usr/share/applications/com
          usr/share/doc/lumivex-packserver/examples/nginx/lumivex-packs.conf; do
   [ -e "$root/$f" ] || fail "the packages hold no $f"
 done
+desktop-file-validate "$root/usr/share/applications/com.tessel.lumivex.desktop" || fail "the desktop entry is not valid"
+appstreamcli validate --no-net "$root/usr/share/metainfo/com.tessel.lumivex.metainfo.xml" > "$work/appstream.txt" 2>&1 ||
+  { cat "$work/appstream.txt"; fail "the AppStream metadata is not valid"; }
 grep -q '^ExecStart=/usr/bin/lumivex-packserver ' "$root/lib/systemd/system/lumivex-packserver@.service" ||
   fail "the packaged unit does not start /usr/bin/lumivex-packserver"
 
