@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
         std::string logError;
-        if (!engine::Log::SetFile(options.dataDir / kLogFileName, 0, &logError)) std::cerr << "lumivex: " << logError << "\n";
+        if (!engine::Log::SetFile(options.dataDir / kLogFileName, 0, &logError))
+            std::cerr << "lumivex: " << logError << "\n";
     }
     engine::Log::Info("Lumivex " + std::string(BuildSettings::Version()) + "; resources from " + ResourceFolders());
-    // Automation answers on standard output; the log stays readable through the "log" command.
     options.echoLog = !cl->automation;
     options.registerScenes = [] { RegisterGameScenes(); };
     engine::HeadlessRunner runner(options);
