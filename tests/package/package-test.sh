@@ -49,6 +49,15 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/com.tessel.lumivex.meta
 grep -q '^ExecStart=/usr/bin/lumivex-packserver ' "$root/lib/systemd/system/lumivex-packserver@.service" ||
   fail "the packaged unit does not start /usr/bin/lumivex-packserver"
 
+# systemd's own check of the packaged unit, as the deployment test checks the one in deploy/ (where systemd
+# is installed), on an instance that starts the unpacked program.
+if command -v systemd-analyze >/dev/null; then
+  sed "s|^ExecStart=/usr/bin/lumivex-packserver |ExecStart=$root/usr/bin/lumivex-packserver |" \
+    "$root/lib/systemd/system/lumivex-packserver@.service" > "$work/lumivex-packserver@1.service"
+  verify="$(MANPATH="$root/usr/share/man" systemd-analyze verify "$work/lumivex-packserver@1.service" 2>&1)" || { echo "$verify"; fail "systemd-analyze rejects the packaged unit"; }
+  [ -z "$verify" ] || { echo "$verify"; fail "systemd finds fault with the packaged unit"; }
+fi
+
 version="$(sed -n 's/^project(Lumivex VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")"
 [ "$("$root/usr/games/lumivex" --version)" = "lumivex $version" ] || fail "lumivex --version is not \"lumivex $version\""
 [ "$("$root/usr/bin/lumivex-packserver" --version)" = "lumivex-packserver $version" ] ||
