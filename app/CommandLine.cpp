@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+
+#include "engine/platform/LocalAdvertising.h"
 #include <string_view>
 
 namespace {
@@ -54,6 +56,21 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.caFile)) return std::nullopt;
         } else if (a == "--system-language") {
             if (!value(cl.systemLanguage)) return std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(cl.ads)) return std::nullopt;
+            std::string why;
+            if (!engine::LocalAdvertising::ParseBehaviour(cl.ads, &why)) {
+                if (error) *error = "--ads: " + why;
+                return std::nullopt;
+            }
+        } else if (a == "--device-id") {
+            if (!value(cl.deviceId)) return std::nullopt;
+            if (cl.deviceId.empty()) {
+                if (error) *error = "--device-id needs a non-empty identifier";
+                return std::nullopt;
+            }
+        } else if (a == "--app-services-unavailable") {
+            cl.appServicesUnavailable = true;
         } else if (a == "--window-size") {
             std::string size;
             if (!value(size)) return std::nullopt;
@@ -78,6 +95,12 @@ std::string CommandLine::Usage() {
            "                          instead of the system's\n"
            "  --system-language NAME  act as if the device language were NAME (e.g. German)\n"
            "  --offline               act as if there were no network\n"
+           "  --ads MODE              how the local adverts fill: filled (default), never (no load\n"
+           "                          ever completes), fail[:MESSAGE] (every load fails with\n"
+           "                          MESSAGE), random:SEED (a seeded mix of the three)\n"
+           "  --device-id ID          act as the device with this unique identifier (test devices)\n"
+           "  --app-services-unavailable\n"
+           "                          the application-services platform reports missing dependencies\n"
            "  --headless              run without a window\n"
            "  --window-size WxH       open the window at W x H points (default: fits the display)\n"
            "  --automation            read commands on standard input, answer JSON lines:\n"

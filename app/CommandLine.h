@@ -9,6 +9,11 @@ struct CommandLine {
     std::string packServer;
     std::string caFile;
     std::string systemLanguage;
+    // The local advertising service's fill ("filled", "never", "fail[:MESSAGE]", "random:SEED").
+    std::string ads;
+    // This device's unique identifier instead of the one kept in the data folder.
+    std::string deviceId;
+    bool appServicesUnavailable = false;
     bool offline = false;
     bool headless = false;
     bool automation = false;

@@ -15,6 +15,8 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/LocalAdvertising.h"
+#include "engine/platform/LocalAppServices.h"
 #include "engine/platform/Resources.h"
 #include "game/data/BuildSettings.h"
 #include "game/shell/GameScenes.h"
@@ -89,6 +91,14 @@ int main(int argc, char** argv) {
         window = opened.get();
         host = std::move(opened);
     }
+
+    // After the runner: a new process resets the services' class-wide state.
+    engine::LocalAdvertising& ads = engine::LocalAdvertising::Shared();
+    ads.SetBehaviour(*engine::LocalAdvertising::ParseBehaviour(
+        cl->ads.empty() ? std::string(BuildSettings::kLocalAdsBehaviour) : cl->ads, nullptr));
+    ads.SetVideoInterstitialUnit(std::string(BuildSettings::kInterstitialVideoUnitId));
+    if (!cl->deviceId.empty()) engine::DeviceInfo::SetUniqueIdentifierOverride(cl->deviceId);
+    engine::LocalAppServices::SetAvailable(BuildSettings::kLocalAppServicesAvailable && !cl->appServicesUnavailable);
 
     StartGame(runner.engine());
     host->Frames(1);

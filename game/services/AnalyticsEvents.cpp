@@ -1,6 +1,7 @@
 #include "game/services/AnalyticsEvents.h"
 
 #include "engine/core/ClassState.h"
+#include "engine/platform/UsageAnalytics.h"
 #include "game/services/CheckIdDevice.h"
 
 namespace {
@@ -13,6 +14,7 @@ void ResetSink() { CurrentSink() = nullptr; }
 
 void AnalyticsEvents::SendEvent(std::string_view eventName) {
     if (CheckIdDevice::IsTestDevice()) return;
+    engine::UsageAnalytics::Current().LogEvent(eventName);
     if (const Sink& sink = CurrentSink()) sink(eventName);
 }
 

@@ -2,9 +2,8 @@
 #include <functional>
 #include <string_view>
 
-// Sends the game's usage events to the analytics service, never from a test device. No service is
-// linked into this build yet: events go to the sink when one is set (a test, later the service) and
-// nowhere otherwise. The result of a send is never looked at.
+// Sends the game's usage events to the analytics service, never from a test device. The result of a
+// send is never looked at. A sink, when set, sees every event that is sent as well.
 class AnalyticsEvents {
 public:
     using Sink = std::function<void(std::string_view eventName)>;

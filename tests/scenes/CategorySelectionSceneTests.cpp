@@ -3,6 +3,7 @@
 // the scroll rule reads them, and the look rules of the screen.
 #include <functional>
 
+#include "support/LocalAds.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasInput.h"
 #include "engine/ui/Image.h"
@@ -101,6 +102,7 @@ TEST_F(CategorySelectionSceneTest, TheFirstStartShowsTheLogoOverAHubThatIsReadyB
 // the cursor and the tutorial layer; at 7 under the offer dialog and every pop-up; at 8 (the coins
 // pop-up) over the offer dialog too.
 TEST_F(CategorySelectionSceneTest, TheFadePanelsChildPositionsPutItBetweenTheRightObjects) {
+    test_support::UseLocalAds("never");
     FirstStart();
     Enter();
     GameControllerStartScene* c = Controller();
@@ -178,6 +180,7 @@ TEST_F(CategorySelectionSceneTest, TheFadePanelsChildPositionsPutItBetweenTheRig
 // as the one tap handler, and closes both by its own button and by a tap on the fade panel, which
 // then goes away and is back at its resting place.
 TEST_F(CategorySelectionSceneTest, EveryPopUpClosesByItsButtonAndByTheFadePanel) {
+    test_support::UseLocalAds("never");
     struct Row {
         const char* popup;
         float shownY;

@@ -1,6 +1,7 @@
 // Coins, hints, skipping and the pop-ups of the level scene.
 #include <algorithm>
 
+#include "support/LocalAds.h"
 #include "engine/ui/Image.h"
 #include "game/categories/DialogCntrl.h"
 #include "tests/scenes/LevelSceneFixture.h"
@@ -232,6 +233,7 @@ TEST_F(LevelCoinsTest, TheFadePanelLiesUnderThePopupItServesAndClosesIt) {
 }
 
 TEST_F(LevelCoinsTest, WithoutAVideoBothVideoButtonsOpenTheNoVideoPopup) {
+    test_support::UseLocalAds("never");
     PlayBall();
     ASSERT_TRUE(runner.Tap(kRewarded));
     runner.Seconds(0.5);

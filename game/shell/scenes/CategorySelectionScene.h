@@ -6,7 +6,7 @@
 //   DataManager, LocalizationManager, AudioManager   the kept managers, created first
 //   Main Camera
 //   GameController          tagged "GameController": GameControllerStartScene
-//   ShowRewarded            the rewarded videos (none are ever loaded in this build)
+//   ShowRewarded            the rewarded videos for coins
 //   Canvas
 //     GOCategoryScreen      the category screen and its input receiver (GRCategoryScreen); its
 //                           children, in drawing order, are listed in CategorySelectionScene.cpp

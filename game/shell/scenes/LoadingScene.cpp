@@ -11,7 +11,9 @@
 #include "game/localization/PreloadManager.h"
 #include "game/shell/ProgressScene.h"
 #include "game/shell/SplashFadeOutController.h"
+#include "game/services/CheckIdDevice.h"
 #include "game/shell/scenes/AudioObjects.h"
+#include "game/shell/scenes/ServicesObject.h"
 #include "game/shell/ui/Widgets.h"
 
 void BuildLoadingScene() {
@@ -19,6 +21,9 @@ void BuildLoadingScene() {
     engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     BuildAudioManager();
     engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    BuildServicesObject();
+    // Its answer outlives this scene: the table is class-wide.
+    engine::GameObject::Create("CheckIdDevice")->AddComponent<CheckIdDevice>();
 
     engine::GameObject* loading = engine::GameObject::Create("Loading");
     auto* splash = loading->AddComponent<SplashFadeOutController>();

@@ -4,6 +4,8 @@
 //
 //   DataManager, LocalizationManager, AudioManager   the kept managers, created first
 //   Main Camera
+//   Services                the run's one kept object (ServicesObject.h)
+//   CheckIdDevice           reads the test-device table; gone with the scene, its answer stays
 //   Loading                 SplashFadeOutController, ProgressScene, PreloadManager
 //   Canvas
 //     Background

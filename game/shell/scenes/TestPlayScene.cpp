@@ -14,6 +14,7 @@
 #include "game/level/PoolController.h"
 #include "game/level/WordLettersCntrl.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/services/Interstitial_Cntrl.h"
 #include "game/services/ShowRewarded.h"
 #include "game/shell/scenes/AudioObjects.h"
 #include "game/shell/scenes/TestPlayPopups.h"
@@ -37,6 +38,7 @@ void BuildTestPlayScene() {
     controllerObject->SetTag("GameControllerGame");
     auto* game = controllerObject->AddComponent<GameController>();
     auto* rewarded = engine::GameObject::Create("ShowRewarded")->AddComponent<ShowRewarded>();
+    engine::GameObject::Create("Interstitial_Cntrl")->AddComponent<Interstitial_Cntrl>();
 
     engine::GameObject* canvas = ui::Node("Canvas", nullptr, {engine::Camera::kReferenceWidth, engine::Camera::kReferenceHeight});
     canvas->AddComponent<engine::CanvasInput>();

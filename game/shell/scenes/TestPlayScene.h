@@ -5,7 +5,8 @@
 //   DataManager, LocalizationManager, AudioManager   the kept managers, created first
 //   Main Camera
 //   GameController          tagged "GameControllerGame": the level controller
-//   ShowRewarded            the rewarded videos (none are ever loaded in this build)
+//   ShowRewarded            the rewarded videos for coins and for a hint
+//   Interstitial_Cntrl      the adverts between levels
 //   Canvas
 //     Screen
 //       Background
