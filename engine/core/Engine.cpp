@@ -430,6 +430,20 @@ void Engine::PerformSceneLoad(int buildIndex) {
         BuildScope scope(*this);
         if (builder) builder();
     }
+    std::erase_if(onTop_, [](const std::weak_ptr<GameObject>& w) { return w.expired(); });
+    for (const auto& weak : onTop_) {
+        const auto top = weak.lock();
+        const auto at = std::find(roots_.begin(), roots_.end(), top);
+        if (at == roots_.end()) continue;
+        roots_.erase(at);
+        roots_.push_back(top);
+    }
+}
+
+void Engine::KeepOnTop(GameObject* root) {
+    if (!root) return;
+    for (const auto& r : roots_)
+        if (r.get() == root) onTop_.push_back(r);
 }
 
 // ---- routines ---------------------------------------------------------------------------

@@ -44,6 +44,9 @@ public:
     GameObject* CreateObject(std::string name, Transform* parent);
     void Destroy(Object* object);
     void DontDestroyOnLoad(GameObject* object);
+    // A kept root that every later scene load puts back above the new scene's objects (drawn over
+    // them and tapped first), such as an overlay of an outside service.
+    void KeepOnTop(GameObject* root);
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
     // Every live component in creation order.
     std::vector<Component*> AllComponents() const;
@@ -169,6 +172,7 @@ private:
     bool inRoutinePass_ = false;
 
     std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<std::weak_ptr<GameObject>> onTop_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingAwake_;
     // Weak, so that an entry whose object went with an earlier one (its parent, its owner) reads as gone.

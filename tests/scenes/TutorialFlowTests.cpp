@@ -1,6 +1,12 @@
 // The tutorial played by taps on the game's own category selection: its three steps, what each
 // stores and shows, the cursor's way and timing, the events, the word in every language, and the
 // hub it leaves behind.
+#include <fstream>
+
+#include "engine/platform/Json.h"
+#include "engine/platform/LocalAdvertising.h"
+#include "engine/platform/LocalAnalytics.h"
+#include "game/data/BuildSettings.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/services/CheckIdDevice.h"
 #include "tests/scenes/TutorialLayerFixture.h"
@@ -14,6 +20,20 @@ constexpr int kLetterStep = static_cast<int>(ConstantsManager::StepsTutorial::CL
 constexpr int kCompleted = static_cast<int>(ConstantsManager::StepsTutorial::COMPLETED);
 
 std::vector<std::string> Repeat(const char* event, size_t times) { return std::vector<std::string>(times, event); }
+
+// The event names of the local analytics file, in the order they were written.
+std::vector<std::string> EventsInFile() {
+    std::vector<std::string> names;
+    std::ifstream in(*engine::LocalAnalytics::FilePath());
+    for (std::string line; std::getline(in, line);) {
+        rapidjson::Document doc;
+        if (!engine::ParseJson(line, doc) || !doc.IsObject() || doc.MemberCount() != 2 || !doc.HasMember("time") ||
+            !doc.HasMember("event") || !doc["event"].IsString())
+            return {"(bad line) " + line};
+        names.emplace_back(doc["event"].GetString());
+    }
+    return names;
+}
 
 } // namespace
 
@@ -84,6 +104,12 @@ TEST_F(TutorialTest, AFirstStartPlaysTheTutorialByTapsAndEndsOnTheWholeHub) {
                              Repeat(ConstantsManager::TutorialStepFour, 1)})
         expected.insert(expected.end(), part.begin(), part.end());
     EXPECT_EQ(events, expected);
+    EXPECT_EQ(EventsInFile(), expected);
+    // The tutorial layer has no next-level button, so no advert can come during it.
+    EXPECT_EQ(engine::LocalAdvertising::Shared().Shown().kind, engine::LocalAdvertising::Kind::None);
+    for (const auto& load : engine::LocalAdvertising::Shared().loads())
+        EXPECT_EQ(load.unitId, BuildSettings::kRewardedUnitId);
+    EXPECT_EQ(Player().showInterstitial, 0);
 
     // The whole hub, and the tutorial saved as done; the tutorial pays no prize.
     GameControllerStartScene* c = Controller();
@@ -108,13 +134,18 @@ TEST_F(TutorialTest, AFirstStartPlaysTheTutorialByTapsAndEndsOnTheWholeHub) {
 
 TEST_F(TutorialTest, OnATestDeviceTheTutorialSendsNoEvent) {
     ToCategoryStep();
-    engine::GameObject::Create("CheckIdDevice")->AddComponent<CheckIdDevice>();
+    // The table's desktop machine; its copy is gone with its object before the tutorial starts.
+    engine::DeviceInfo::SetUniqueIdentifierOverride(std::string(BuildSettings::kAnalyticsTestDevices.back().second));
+    engine::GameObject* checker = engine::GameObject::Create("CheckIdDevice");
+    checker->AddComponent<CheckIdDevice>();
     runner.Frames(1);
-    ASSERT_FALSE(CheckIdDevice::ChIdDevice.empty());
-    CheckIdDevice::idDevices = {{"desktop", "0000"}, {"this machine", CheckIdDevice::ChIdDevice}};
+    engine::Object::Destroy(checker);
+    runner.Frames(1);
+    ASSERT_EQ(CheckIdDevice::I(), nullptr);
     PlayFromTile();
     EXPECT_TRUE(Player().isTutorialModeDone);
     EXPECT_TRUE(events.empty()) << events.front();
+    EXPECT_TRUE(EventsInFile().empty());
 }
 
 TEST_F(TutorialTest, TheWordOfEveryLanguageIsPlayedThroughTheSameStepsAlsoWithRepeatedLetters) {

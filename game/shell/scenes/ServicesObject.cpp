@@ -1,5 +1,6 @@
 #include "game/shell/scenes/ServicesObject.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Camera.h"
@@ -13,5 +14,6 @@ engine::GameObject* BuildServicesObject() {
     services->AddComponent<DontDestroyOnLoadM>();
     services->AddComponent<FBAnalyticsManager>();
     services->AddComponent<LocalAdOverlay>();
+    engine::Engine::Require().KeepOnTop(services);
     return services;
 }
