@@ -4,11 +4,23 @@
 
 #include "app/ObjectPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
 
 constexpr std::string_view kPref = "pref ";
+constexpr std::string_view kText = "text ";
+
+// What the text widget at the path shows; nullopt when there is no active one.
+std::optional<std::string> TextAt(const std::string& path) {
+    const engine::GameObject* o = ObjectPaths::Find(path);
+    if (!o || !o->activeInHierarchy() || o->IsDestroyPending()) return std::nullopt;
+    const auto* text = o->GetComponent<engine::Text>();
+    if (!text) return std::nullopt;
+    return engine::Utf16To8(text->text());
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -45,6 +57,18 @@ std::optional<WaitCondition> WaitCondition::Parse(std::string_view text, std::st
         c.value_ = std::string(assignment.substr(equals + 1));
         return c;
     }
+    if (text.starts_with(kText)) {
+        const std::string_view assignment = Trim(text.substr(kText.size()));
+        const size_t equals = assignment.find('=');
+        if (equals == std::string_view::npos || equals == 0) {
+            if (error) *error = "a text condition reads text PATH=VALUE";
+            return std::nullopt;
+        }
+        c.text_ = true;
+        c.path_ = std::string(Trim(assignment.substr(0, equals)));
+        c.value_ = std::string(assignment.substr(equals + 1));
+        return c;
+    }
     if (text.empty()) {
         if (error) *error = "the condition is empty";
         return std::nullopt;
@@ -54,6 +78,7 @@ std::optional<WaitCondition> WaitCondition::Parse(std::string_view text, std::st
 }
 
 bool WaitCondition::Holds(const engine::SettingsStore& settings) const {
+    if (text_) return TextAt(path_) == value_;
     if (!pref_) {
         const engine::GameObject* o = ObjectPaths::Find(path_);
         return o && o->activeInHierarchy() && !o->IsDestroyPending();
@@ -65,6 +90,10 @@ bool WaitCondition::Holds(const engine::SettingsStore& settings) const {
 }
 
 std::string WaitCondition::Now(const engine::SettingsStore& settings) const {
+    if (text_) {
+        const auto shown = TextAt(path_);
+        return shown ? path_ + " reads " + *shown : "there is no active text at " + path_;
+    }
     if (!pref_) return ObjectPaths::Find(path_) ? path_ + " is inactive" : "there is no object at " + path_;
     if (!settings.HasKey(key_)) return key_ + " is not set";
     return key_ + " is " + (HoldsInteger(settings, key_) ? std::to_string(settings.GetInt(key_)) : settings.GetString(key_));

@@ -7,8 +7,9 @@ namespace engine {
 class SettingsStore;
 }
 
-// What `wait-for` waits for: an object path that becomes active, or "pref KEY=VALUE", a stored
-// setting that takes a value (compared as an integer when the setting holds one, else as text).
+// What `wait-for` waits for: an object path that becomes active, "pref KEY=VALUE", a stored
+// setting that takes a value (compared as an integer when the setting holds one, else as text), or
+// "text PATH=VALUE", an active text widget that shows the value.
 class WaitCondition {
 public:
     // Nullopt with *error set when the text is no condition.
@@ -23,4 +24,5 @@ private:
     std::string key_;
     std::string value_;
     bool pref_ = false;
+    bool text_ = false;
 };

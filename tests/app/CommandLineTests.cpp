@@ -33,3 +33,29 @@ TEST(CommandLineTest, VersionIsAFlagOfItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLineTest, TheLocalServicesOptionsAreTakenAndABadFillOrAnEmptyDeviceIsRefused) {
+    std::string error;
+    const auto cl = CommandLine::Parse(
+        {"--ads", "fail:Network error", "--device-id", "F00DBABE0123456789ABCDEF01234567", "--app-services-unavailable"},
+        &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->ads, "fail:Network error");
+    EXPECT_EQ(cl->deviceId, "F00DBABE0123456789ABCDEF01234567");
+    EXPECT_TRUE(cl->appServicesUnavailable);
+    const auto plain = CommandLine::Parse({}, &error);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->ads.empty());
+    EXPECT_FALSE(plain->appServicesUnavailable);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--ads", "sometimes"}, {"--ads", "random:x"}, {"--ads"}, {"--device-id", ""}}) {
+        error.clear();
+        EXPECT_FALSE(CommandLine::Parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

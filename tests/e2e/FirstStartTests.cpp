@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,18 @@ TEST(FirstStart, FromTheLoadingSceneThroughTheTutorialByTapsToTheWholeHub) {
     EXPECT_TRUE(state["CurrentPlayer"]["isTutorialModeDone"].GetBool());
     EXPECT_EQ(state["CurrentPlayer"]["Coins"].GetInt(), 100);
     EXPECT_TRUE(state["AllCategories"][0]["Levels"][0]["IsCompleted"].GetBool());
+    // The events file holds both starts' tutorial events, in order.
+    std::vector<std::string> events;
+    std::ifstream file(game.dataDir() / "analytics-events.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const auto doc = GameBinary::Parse(line);
+        events.push_back(doc && doc->HasMember("event") ? (*doc)["event"].GetString() : "(bad line) " + line);
+    }
+    std::vector<std::string> expected(2, "Tutorial click on the category");
+    expected.insert(expected.end(), 3, "Tutorial click on the picture");
+    expected.insert(expected.end(), 3, "Tutorial click on the pool letters");
+    expected.push_back("Tutorial click on the back button");
+    EXPECT_EQ(events, expected);
 
     // A later start opens straight on the whole hub.
     const std::vector<std::string> third = {"frames 10", "scene", "tree"};
