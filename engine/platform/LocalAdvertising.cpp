@@ -22,7 +22,6 @@ enum class LoadState { Idle, Loading, Loaded, Shown };
 class Deliverer {
 public:
     Deliverer() : _thread([this] { Work(); }) {}
-    // The process ends with the thread still waiting; the service is never destroyed.
     ~Deliverer() {
         {
             std::lock_guard lock(_mutex);
@@ -109,6 +108,8 @@ template <class Ad>
 void StartLoad(LocalAdvertising& service, LocalAdvertising::Impl& impl, const std::shared_ptr<Ad>& ad,
                LoadState& state, const std::string& unitId, const AdRequest& request,
                std::vector<LocalAdvertising::LoadRecord>& loads) {
+    // Every level scene asks again; the record keeps the recent requests only.
+    if (loads.size() >= 256) loads.erase(loads.begin());
     loads.push_back({unitId, request.testDevices().size()});
     if (state == LoadState::Loading || state == LoadState::Loaded) return;
     LocalAdvertising::Fill fill = service.behaviour().fill;
@@ -178,6 +179,7 @@ public:
         state = LoadState::Idle;
     }
 
+    // The game learns of an interstitial's load by asking IsLoaded; no event is raised.
     void RaiseLoaded() {}
     void RaiseFailed(const std::string&) {}
 
@@ -310,11 +312,9 @@ void LocalAdvertising::LeaveApplication() {
     if (_impl->leaveShown) _impl->leaveShown();
 }
 
-// ---- the rewarded video ------------------------------------------------------------------
-
 namespace {
 
-void Tick(LocalAdvertising& service, LocalAdvertising::Impl& impl, LocalAdvertising::Showing& shown, float deltaTime) {
+void Tick(LocalAdvertising::Impl& impl, LocalAdvertising::Showing& shown, float deltaTime) {
     impl.now += deltaTime;
     // Timers may add timers; the new ones wait for a later frame.
     std::vector<LocalAdvertising::Impl::Timer> due;
@@ -330,15 +330,17 @@ void Tick(LocalAdvertising& service, LocalAdvertising::Impl& impl, LocalAdvertis
             if (impl.countdownDone) std::exchange(impl.countdownDone, nullptr)();
         }
     }
-    (void)service;
 }
 
 std::function<void(float)> Ticker(LocalAdvertising& service, LocalAdvertising::Impl& impl,
                                   LocalAdvertising::Showing& shown) {
-    return [&service, &impl, &shown](float deltaTime) { Tick(service, impl, shown, deltaTime); };
+    (void)service;
+    return [&impl, &shown](float deltaTime) { Tick(impl, shown, deltaTime); };
 }
 
 } // namespace
+
+// ---- the rewarded video ------------------------------------------------------------------
 
 void LocalRewardedVideo::LoadAd(const AdRequest& request, const std::string& unitId) {
     EnsureHooked(_impl, Ticker(_service, _impl, _service.ShownRef()));

@@ -73,7 +73,7 @@ public:
     // Back to a fresh service: adverts, subscribers, timers and the behaviour are dropped.
     void Reset();
 
-    // What the game's requests asked for, newest last (unit id and test-device count).
+    // The recent requests (unit id and test-device count), newest last.
     struct LoadRecord {
         std::string unitId;
         std::size_t testDevices = 0;

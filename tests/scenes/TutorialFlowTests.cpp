@@ -21,6 +21,15 @@ constexpr int kCompleted = static_cast<int>(ConstantsManager::StepsTutorial::COM
 
 std::vector<std::string> Repeat(const char* event, size_t times) { return std::vector<std::string>(times, event); }
 
+// Whether an object of that name lies anywhere under the transform, active or not.
+bool HasDescendant(const engine::Transform* t, const std::string& name) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        const engine::Transform* child = t->GetChild(i);
+        if (child->gameObject()->name() == name || HasDescendant(child, name)) return true;
+    }
+    return false;
+}
+
 // The event names of the local analytics file, in the order they were written.
 std::vector<std::string> EventsInFile() {
     std::vector<std::string> names;
@@ -106,6 +115,7 @@ TEST_F(TutorialTest, AFirstStartPlaysTheTutorialByTapsAndEndsOnTheWholeHub) {
     EXPECT_EQ(events, expected);
     EXPECT_EQ(EventsInFile(), expected);
     // The tutorial layer has no next-level button, so no advert can come during it.
+    EXPECT_FALSE(HasDescendant(Controller()->TutorialCanvas->transform(), "NextLevelButton"));
     EXPECT_EQ(engine::LocalAdvertising::Shared().Shown().kind, engine::LocalAdvertising::Kind::None);
     for (const auto& load : engine::LocalAdvertising::Shared().loads())
         EXPECT_EQ(load.unitId, BuildSettings::kRewardedUnitId);
