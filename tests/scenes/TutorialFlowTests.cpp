@@ -1,6 +1,7 @@
 // The tutorial played by taps on the game's own category selection: its three steps, what each
 // stores and shows, the cursor's way and timing, the events, the word in every language, and the
 // hub it leaves behind.
+#include <filesystem>
 #include <fstream>
 
 #include "engine/platform/Json.h"
@@ -156,6 +157,19 @@ TEST_F(TutorialTest, OnATestDeviceTheTutorialSendsNoEvent) {
     EXPECT_TRUE(Player().isTutorialModeDone);
     EXPECT_TRUE(events.empty()) << events.front();
     EXPECT_TRUE(EventsInFile().empty());
+}
+
+TEST_F(TutorialTest, AnEventsFileThatCannotBeWrittenCostsOneErrorLineAndNothingElse) {
+    ToCategoryStep();
+    std::filesystem::create_directories(*engine::LocalAnalytics::FilePath());
+    ASSERT_TRUE(runner.Tap(OpenedTile(0)));
+    EXPECT_EQ(Key(), kPictureStep);
+    runner.Seconds(0.7);
+    ASSERT_TRUE(TapPoint(0));
+    EXPECT_EQ(OpenedHoles(), 1u);
+    EXPECT_EQ(events, (std::vector<std::string>{ConstantsManager::TutorialStepOne, ConstantsManager::TutorialStepTwo}));
+    ASSERT_EQ(engine::Log::ErrorLines().size(), 1u);
+    EXPECT_NE(engine::Log::ErrorLines()[0].find("Analytics events cannot be written"), std::string::npos);
 }
 
 TEST_F(TutorialTest, TheWordOfEveryLanguageIsPlayedThroughTheSameStepsAlsoWithRepeatedLetters) {
