@@ -201,6 +201,28 @@ TEST_F(LifecycleTest, KeepAliveObjectsSurviveSceneLoadsOthersAreDestroyed) {
     EXPECT_EQ(engine.activeScene().name, "S");
 }
 
+TEST_F(LifecycleTest, AKeptRootMarkedOnTopComesAfterEveryLaterScenesObjectsAndAnotherKeptRootDoesNot) {
+    int builds = 0;
+    engine.RegisterScene("S", 0, [&] {
+        ++builds;
+        GameObject::Create("scene" + std::to_string(builds));
+        if (builds > 1) return;
+        GameObject* kept = GameObject::Create("kept");
+        engine.DontDestroyOnLoad(kept);
+        GameObject* top = GameObject::Create("top");
+        engine.DontDestroyOnLoad(top);
+        engine.KeepOnTop(top);
+        GameObject::Create("scene1b");
+    });
+    for (const char* order : {"scene1 kept scene1b top", "kept scene2 top", "kept scene3 top"}) {
+        engine.LoadScene("S");
+        engine.Tick(0.016);
+        std::string names;
+        for (const auto& root : engine.roots()) names += (names.empty() ? "" : " ") + root->name();
+        EXPECT_EQ(names, order);
+    }
+}
+
 TEST_F(LifecycleTest, QuitCallsOnApplicationQuitThenDestroysEverything) {
     Make(GameObject::Create("a"), "a");
     Make(GameObject::Create("b"), "b");
