@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Utf.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/ImageCodec.h"
 #include "game/data/BuildSettings.h"
 #include "tests/e2e/GameBinary.h"
 
@@ -81,8 +83,9 @@ TEST(AdvertFlow, TheCoinsVideoOfTheHubPaysTenWhenFilledAndEachFailureModeGivesTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ads);
         GameBinary game;
+        const auto shot = game.folder() / "video.png";
         std::vector<std::string> commands = {"wait 1", "tap " + kPlus, "wait 0.6", "tap " + kBank + "/PrimaryButton",
-                                             "frames 2", "tree"};
+                                             "frames 2", "tree", "screenshot " + shot.string()};
         if (c.filled)
             commands.insert(commands.end(), {"wait 5.2", "wait-for text " + kBalance + "=110 5", "tap " + kClose,
                                              "frames 2", "tree"});
@@ -94,6 +97,20 @@ TEST(AdvertFlow, TheCoinsVideoOfTheHubPaysTenWhenFilledAndEachFailureModeGivesTh
         ASSERT_EQ(run.lines.size(), commands.size()) << run.errors;
         const auto a = Answers(run);
         EXPECT_EQ(Has(*a[5], kOverlay), c.filled);
+        if (c.filled) {
+            // As drawn: the hub dimmed to near black around the card, the video's accent screen in it.
+            const auto bytes = engine::FileIo::ReadBytes(shot);
+            ASSERT_TRUE(bytes);
+            const auto image = engine::ImageCodec::Decode(*bytes, "video.png");
+            ASSERT_TRUE(image);
+            auto pixel = [&](int x, int y) { return &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4]; };
+            const uint8_t* corner = pixel(30, 30);
+            EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 60);
+            const uint8_t* screen = pixel(540 - 300, 880);  // beside the clapper icon
+            EXPECT_NEAR(screen[0], 0x4F, 12);
+            EXPECT_NEAR(screen[1], 0x46, 12);
+            EXPECT_NEAR(screen[2], 0xE5, 12);
+        }
         const rapidjson::Document& after = *a[a.size() - 3];
         EXPECT_FALSE(Has(after, kOverlay));
         if (c.filled) EXPECT_LT(Y(after, kNoVideo), -1000.f);
