@@ -74,7 +74,6 @@ private:
 struct LocalAdvertising::Impl {
     Deliverer deliverer;
     double now = 0.0;
-    uint64_t generation = 1;
     uint64_t nextSerial = 1;
     struct Timer {
         double due = 0.0;
@@ -106,19 +105,18 @@ LocalAdvertising::Fill DrawFill(std::mt19937& random) {
 // One load of either advert kind: after the load time, marks it loaded or raises the failure.
 template <class Ad>
 void StartLoad(LocalAdvertising& service, LocalAdvertising::Impl& impl, const std::shared_ptr<Ad>& ad,
-               LoadState& state, const std::string& unitId, const AdRequest& request,
-               std::vector<LocalAdvertising::LoadRecord>& loads) {
+               const std::string& unitId, const AdRequest& request, std::vector<LocalAdvertising::LoadRecord>& loads) {
+    LoadState& state = ad->state;
     // Every level scene asks again; the record keeps the recent requests only.
     if (loads.size() >= 256) loads.erase(loads.begin());
     loads.push_back({unitId, request.testDevices().size()});
-    if (state == LoadState::Loading || state == LoadState::Loaded) return;
+    // A load that never ends gives way to a new request, which follows the behaviour of its time.
+    if ((state == LoadState::Loading && !ad->stalled) || state == LoadState::Loaded) return;
     LocalAdvertising::Fill fill = service.behaviour().fill;
     if (fill == LocalAdvertising::Fill::Random) fill = DrawFill(impl.random);
-    if (fill == LocalAdvertising::Fill::Never) {
-        state = LoadState::Loading;
-        return;
-    }
     state = LoadState::Loading;
+    ad->stalled = fill == LocalAdvertising::Fill::Never;
+    if (ad->stalled) return;
     const std::weak_ptr<Ad> weak = ad;
     const std::string message = service.behaviour().message;
     impl.timers.push_back({impl.now + LocalAdvertising::kLoadSeconds, [&impl, weak, fill, message] {
@@ -157,6 +155,7 @@ public:
     }
 
     LoadState state = LoadState::Idle;
+    bool stalled = false;
     // Read by the worker thread too.
     std::atomic<bool> destroyed = false;
     std::vector<LocalAdvertising::LoadRecord>* loads = nullptr;
@@ -184,6 +183,7 @@ public:
     void RaiseFailed(const std::string&) {}
 
     LoadState state = LoadState::Idle;
+    bool stalled = false;
     // Read by the worker thread too.
     std::atomic<bool> destroyed = false;
     std::vector<LocalAdvertising::LoadRecord>* loads = nullptr;
@@ -282,6 +282,7 @@ void LocalAdvertising::Reset() {
         auto& video = static_cast<LocalRewardedVideo&>(*_impl->video);
         video.ClearHandlers();
         video.state = LoadState::Idle;
+        video.stalled = false;
     }
     _impl->timers.clear();
     _impl->showingAd.reset();
@@ -344,7 +345,7 @@ std::function<void(float)> Ticker(LocalAdvertising& service, LocalAdvertising::I
 
 void LocalRewardedVideo::LoadAd(const AdRequest& request, const std::string& unitId) {
     EnsureHooked(_impl, Ticker(_service, _impl, _service.ShownRef()));
-    StartLoad(_service, _impl, shared_from_this(), state, unitId, request, *loads);
+    StartLoad(_service, _impl, shared_from_this(), unitId, request, *loads);
 }
 
 void LocalRewardedVideo::Show() {
@@ -374,7 +375,7 @@ void LocalRewardedVideo::Show() {
 void LocalInterstitial::LoadAd(const AdRequest& request) {
     if (destroyed) return;
     EnsureHooked(_impl, Ticker(_service, _impl, _service.ShownRef()));
-    StartLoad(_service, _impl, shared_from_this(), state, _unitId, request, *loads);
+    StartLoad(_service, _impl, shared_from_this(), _unitId, request, *loads);
 }
 
 void LocalInterstitial::Show() {

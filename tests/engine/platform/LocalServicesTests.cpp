@@ -152,6 +152,12 @@ TEST_F(LocalAdvertisingTest, TheFailureModesEndALoadAsTheyName) {
     EXPECT_FALSE(video->IsLoaded());
     video->Show();
     EXPECT_EQ(ads.Shown().kind, LocalAdvertising::Kind::None);
+
+    // A request after a load that never ends starts afresh.
+    ads.SetBehaviour({});
+    video->LoadAd(AdRequest(), "unit");
+    runner.Seconds(1.0);
+    EXPECT_TRUE(video->IsLoaded());
 }
 
 TEST_F(LocalAdvertisingTest, TheRandomMixIsTheSameForTheSameSeedAndHoldsEveryOutcome) {
