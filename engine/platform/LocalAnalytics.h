@@ -16,6 +16,8 @@ public:
     static constexpr std::string_view kFileName = "analytics-events.jsonl";
 
     void LogEvent(std::string_view name) override;
+    // A new run reports a failing file again.
+    void ResetForRun() { _reportedFailure = false; }
 
     // The file in the current data folder; nullopt when there is none.
     static std::optional<std::filesystem::path> FilePath();

@@ -39,6 +39,16 @@ Slot<AppServices>& AppSlot() {
 std::atomic<bool> g_appServicesAvailable{true};
 std::atomic<int> g_instancesObtained{0};
 
+// The local services live for the process: a thread still answering for an earlier run finds them.
+LocalAnalytics& LocalSink() {
+    static LocalAnalytics* sink = new LocalAnalytics();
+    return *sink;
+}
+LocalAppServices& LocalPlatform() {
+    static LocalAppServices* platform = new LocalAppServices();
+    return *platform;
+}
+
 void ResetServices() {
     {
         std::lock_guard lock(AdsSlot().mutex);
@@ -46,12 +56,13 @@ void ResetServices() {
     }
     {
         std::lock_guard lock(AnalyticsSlot().mutex);
-        AnalyticsSlot().installed = std::make_shared<LocalAnalytics>();
+        AnalyticsSlot().installed.reset();
     }
     {
         std::lock_guard lock(AppSlot().mutex);
-        AppSlot().installed = std::make_shared<LocalAppServices>();
+        AppSlot().installed.reset();
     }
+    LocalSink().ResetForRun();
     g_appServicesAvailable = true;
     g_instancesObtained = 0;
 }
@@ -79,27 +90,27 @@ void AdvertisingService::Install(std::shared_ptr<AdvertisingService> service) {
 UsageAnalytics& UsageAnalytics::Current() {
     RegisterReset();
     std::lock_guard lock(AnalyticsSlot().mutex);
-    if (!AnalyticsSlot().installed) AnalyticsSlot().installed = std::make_shared<LocalAnalytics>();
-    return *AnalyticsSlot().installed;
+    if (AnalyticsSlot().installed) return *AnalyticsSlot().installed;
+    return LocalSink();
 }
 
 void UsageAnalytics::Install(std::shared_ptr<UsageAnalytics> service) {
     RegisterReset();
     std::lock_guard lock(AnalyticsSlot().mutex);
-    AnalyticsSlot().installed = service ? std::move(service) : std::make_shared<LocalAnalytics>();
+    AnalyticsSlot().installed = std::move(service);
 }
 
 AppServices& AppServices::Current() {
     RegisterReset();
     std::lock_guard lock(AppSlot().mutex);
-    if (!AppSlot().installed) AppSlot().installed = std::make_shared<LocalAppServices>();
-    return *AppSlot().installed;
+    if (AppSlot().installed) return *AppSlot().installed;
+    return LocalPlatform();
 }
 
 void AppServices::Install(std::shared_ptr<AppServices> platform) {
     RegisterReset();
     std::lock_guard lock(AppSlot().mutex);
-    AppSlot().installed = platform ? std::move(platform) : std::make_shared<LocalAppServices>();
+    AppSlot().installed = std::move(platform);
 }
 
 std::string_view AppServices::StatusName(DependencyStatus status) {

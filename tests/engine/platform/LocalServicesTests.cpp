@@ -61,6 +61,11 @@ TEST(LocalAdvertisingBehaviour, EveryModeOfTheOptionParsesAndNonsenseIsRefused) 
 class LocalAdvertisingTest : public ::testing::Test {
 protected:
     LocalAdvertisingTest() : runner(HeadlessRunner::Options{}) {}
+    // The worker may still be raising into the recorder: it finishes, and the handlers go, first.
+    ~LocalAdvertisingTest() override {
+        ads.WaitForDeliveries();
+        ads.Reset();
+    }
     LocalAdvertising& ads = LocalAdvertising::Shared();
     HeadlessRunner runner;
 
@@ -79,6 +84,7 @@ protected:
             return std::exchange(events, {});
         }
     };
+    Recorder r;
     void Watch(RewardBasedVideoAd& video, Recorder& r) {
         video.OnAdLoaded.Subscribe([&r] { r.Add("loaded"); });
         video.OnAdFailedToLoad.Subscribe([&r](std::string m) { r.Add("failed: " + m); });
@@ -91,7 +97,6 @@ protected:
 };
 
 TEST_F(LocalAdvertisingTest, AVideoLoadsOnTheGameClockPaysAfterItsCountdownAndEveryEventComesFromTheWorker) {
-    Recorder r;
     auto video = ads.RewardBasedVideo();
     Watch(*video, r);
     video->LoadAd(AdRequest().AddTestDevice("A"), "unit");
@@ -120,7 +125,6 @@ TEST_F(LocalAdvertisingTest, AVideoLoadsOnTheGameClockPaysAfterItsCountdownAndEv
 }
 
 TEST_F(LocalAdvertisingTest, AVideoClosedEarlyPaysNothing) {
-    Recorder r;
     auto video = ads.RewardBasedVideo();
     Watch(*video, r);
     video->LoadAd(AdRequest(), "unit");
@@ -134,7 +138,6 @@ TEST_F(LocalAdvertisingTest, AVideoClosedEarlyPaysNothing) {
 }
 
 TEST_F(LocalAdvertisingTest, TheFailureModesEndALoadAsTheyName) {
-    Recorder r;
     auto video = ads.RewardBasedVideo();
     Watch(*video, r);
     ads.SetBehaviour({Fill::Fail, "Network error", 0});
