@@ -89,7 +89,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
     return "Usage: lumivex [options]\n"
            "  --data-dir DIR          keep saves, downloads, the window's place and the log (lumivex.log)\n"
-           "                          in DIR (default $XDG_DATA_HOME/lumivex)\n"
+           "                          in DIR, with the usage events (analytics-events.jsonl) and the\n"
+           "                          device's identifier (device-id); default $XDG_DATA_HOME/lumivex\n"
            "  --pack-server URL       picture-pack server base address (https://)\n"
            "  --ca-file FILE          check the server's certificate against the authorities in FILE (PEM)\n"
            "                          instead of the system's\n"
