@@ -160,6 +160,7 @@ inline constexpr StemException kStemExceptions[] = {
     {LanguageId::Spanish, u"Mano", u"Manada"},
     {LanguageId::Spanish, u"Cuba", u"Cubo"},
     {LanguageId::Spanish, u"Barbados", u"Barbería"},
+    {LanguageId::Spanish, u"Operador", u"Ópera"},
     {LanguageId::Russian, u"Банк", u"Банка"},
     {LanguageId::Russian, u"Пара", u"Паром"},
     {LanguageId::Russian, u"Семья", u"Семь"},
