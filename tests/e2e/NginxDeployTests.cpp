@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <chrono>
 #include <thread>
 
 #include "../engine/platform/PlatformTestSupport.h"
@@ -264,6 +265,25 @@ protected:
         return Count(instances_[instance]->output(), " POST /lumivex/pack/get-image-list 200 ");
     }
 
+    // An instance writes its access line after the answer has left, so a busy machine can show the
+    // answer before the line: wait a moment for the count expected.
+    std::size_t ListLinesOnceThere(std::size_t instance, std::size_t expected) {
+        return LinesOnceThere([&] { return ListLines(instance); }, expected);
+    }
+    std::size_t AllListLinesOnceThere(std::size_t expected) {
+        return LinesOnceThere([&] { return ListLines(0) + ListLines(1); }, expected);
+    }
+    template <typename CountLines>
+    static std::size_t LinesOnceThere(CountLines count, std::size_t expected) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::size_t lines = count();
+        while (lines < expected && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lines = count();
+        }
+        return lines;
+    }
+
     engine::test::TempDir dir_;
     engine::Engine engine_;
     std::string nginx_;
@@ -301,9 +321,9 @@ TEST_F(NginxDeployTest, DownloadsAPackThroughNginxWhichSharesTheListsAndServesTh
         ASSERT_TRUE(Exchange(another));
         EXPECT_FALSE(another.isNetworkError() || another.isHttpError()) << id << " " << language << ": " << another.error();
     }
+    EXPECT_EQ(AllListLinesOnceThere(4), 4u);
     EXPECT_GE(ListLines(0), 1u) << instances_[0]->output();
     EXPECT_GE(ListLines(1), 1u) << instances_[1]->output();
-    EXPECT_EQ(ListLines(0) + ListLines(1), 4u);
     for (auto& instance : instances_)
         EXPECT_EQ(instance->output().find(" GET "), std::string::npos) << "nginx serves the pictures itself:\n"
                                                                         << instance->output();
@@ -318,8 +338,8 @@ TEST_F(NginxDeployTest, AStoppedInstanceLeavesTheListsToTheOther) {
         ASSERT_TRUE(Exchange(list));
         ASSERT_FALSE(list.isNetworkError() || list.isHttpError()) << list.error();
     }
-    ASSERT_EQ(ListLines(0), 1u);
-    ASSERT_EQ(ListLines(1), 1u);
+    ASSERT_EQ(ListLinesOnceThere(0, 1), 1u);
+    ASSERT_EQ(ListLinesOnceThere(1, 1), 1u);
     EXPECT_EQ(instances_[1]->Stop(), 0);
 
     for (int i = 0; i < 4; ++i) {
@@ -327,7 +347,7 @@ TEST_F(NginxDeployTest, AStoppedInstanceLeavesTheListsToTheOther) {
         ASSERT_TRUE(Exchange(list));
         EXPECT_FALSE(list.isNetworkError() || list.isHttpError()) << i << ": " << list.responseCode() << " " << list.error();
     }
-    EXPECT_EQ(ListLines(0), 5u) << instances_[0]->output();
+    EXPECT_EQ(ListLinesOnceThere(0, 5), 5u) << instances_[0]->output();
 }
 
 TEST_F(NginxDeployTest, RefusesWhatIsNotAListRequestOrAPackPicture) {
