@@ -200,7 +200,13 @@ void Tween::GotoElapsed(double elapsed) {
         if (!active_) return;
     }
     if (duration_ <= 0.0) {
-        GotoRoundPoint(Endless() ? 0 : loops_ - 1, 0.0);
+        // An endless repeat of no length (a pulse under reduced motion) has no end to show: it
+        // rests at its start.
+        if (Endless()) {
+            Evaluate(0.f, 0, false);
+            return;
+        }
+        GotoRoundPoint(loops_ - 1, 0.0);
         return;
     }
     const double local = elapsed - delay_;

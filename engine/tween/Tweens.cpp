@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,6 +35,7 @@ Vec3 Swing(Vec3 strength, int vibrato, float t) {
 // Tween of a transform value, reached through the game object so a destroyed one is never touched.
 template <class T, class Get, class Set>
 TweenPtr TransformTween(Transform* transform, T end, float duration, Get get, Set set) {
+    duration = Tweens::MotionSeconds(duration);
     GameObject* owner = transform->gameObject();
     Ref<GameObject> ref(owner);
     auto tween = std::make_shared<ValueTween<T>>(
@@ -65,6 +67,12 @@ TweenPtr GraphicTween(Graphic* graphic, T end, float duration, Get get, Set set)
     return tween;
 }
 } // namespace
+
+void Tweens::SetReducedMotion(bool on) { reducedMotion_ = on; }
+
+float Tweens::MotionSeconds(float seconds) { return reducedMotion_ ? 0.f : seconds; }
+
+float Tweens::FadeSeconds(float seconds) { return reducedMotion_ ? std::min(seconds, kQuickFadeSeconds) : seconds; }
 
 TweenPtr Tweens::Register(TweenPtr tween) {
     if (TweenManager* manager = TweenManager::Current()) {
@@ -223,7 +231,7 @@ TweenPtr Tweens::DOPunchScale(Transform* transform, Vec3 punch, float duration, 
 TweenPtr Tweens::DOFade(Graphic* graphic, float endAlpha, float duration) {
     if (!graphic) return Inert("DOFade");
     return Register(GraphicTween(
-        graphic, endAlpha, duration, [](Graphic& g) { return g.color().a; },
+        graphic, endAlpha, FadeSeconds(duration), [](Graphic& g) { return g.color().a; },
         [](Graphic& g, float a) {
             Color c = g.color();
             c.a = a;
@@ -249,7 +257,7 @@ TweenPtr Tweens::DOFillAmount(Image* image, float endValue, float duration) {
         [ref](float v) {
             if (Image* i = ref.get()) i->SetFillAmount(v);
         },
-        endValue, duration);
+        endValue, MotionSeconds(duration));
     tween->SetTarget(image);
     return Register(tween);
 }

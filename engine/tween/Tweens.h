@@ -60,11 +60,22 @@ public:
     static int KillAll(bool complete = false);
     static bool IsTweening(const Object* target);
 
+    // Reduced motion, for players who need calm screens: moves, turns, scales, shakes, punches,
+    // sizes and fills made from then on are instant (their end state and completion action come
+    // on the next frame; an endless one rests at its start), fades are quick. Colours are untouched.
+    static bool ReducedMotion() { return reducedMotion_; }
+    static void SetReducedMotion(bool on);
+    static constexpr float kQuickFadeSeconds = 0.15f;
+    // A motion's duration under the current setting: 0 with reduced motion.
+    static float MotionSeconds(float seconds);
+    static float FadeSeconds(float seconds);
+
     // The shortest signed turn from one angle to another, in -180..180.
     static float DeltaAngle(float fromDegrees, float toDegrees);
 
 private:
     static TweenPtr Register(TweenPtr tween);
+    static inline bool reducedMotion_ = false;
     static TweenPtr Rotation(Transform* transform, float endDegrees, float duration, bool local);
 };
 

@@ -9,6 +9,8 @@ void Text::SetBestFit(bool on, float minFontSize) {
     minFontSize_ = minFontSize > 0.f ? minFontSize : 1.f;
 }
 
+void Text::SetScale(float scale) { scale_ = scale >= 1.f && scale <= 3.f ? scale : 1.f; }
+
 std::u16string Text::DisplayText() const {
     if (!upperCase_) return text_;
     std::u16string shown = ToUpperSimple(text_);

@@ -36,6 +36,17 @@ public:
     // The text as drawn: in capitals when upperCase is set ("ß" as "ẞ").
     std::u16string DisplayText() const;
 
+    // Every text's size is multiplied by this (larger text for players who need it), as far as the
+    // text still fits its rectangle; a text never draws smaller than it would unscaled.
+    static float Scale() { return scale_; }
+    static void SetScale(float scale);
+    // The size to draw at before fitting: fontSize times the scale.
+    float ScaledFontSize() const { return fontSize_ * scale_; }
+    // Whether the drawn size is fitted to the rectangle: best fit, or any scaled text.
+    bool FitsRect() const { return bestFit_ || scale_ > 1.f; }
+    // The smallest size fitting may shrink to.
+    float FitFloor() const { return bestFit_ ? minFontSize_ : fontSize_; }
+
 private:
     std::u16string text_;
     float fontSize_ = 40.f;
@@ -45,6 +56,7 @@ private:
     bool wrap_ = true;
     bool bestFit_ = false;
     float minFontSize_ = 24.f;
+    static inline float scale_ = 1.f;
 };
 
 } // namespace engine

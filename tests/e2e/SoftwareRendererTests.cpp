@@ -364,3 +364,71 @@ TEST_F(RendererTest, ClippedChildrenShowOnlyInsideTheirMasks) {
 }
 
 } // namespace
+
+namespace {
+
+// The lit (white) pixels' bounding box in canvas units: left, bottom, right, top.
+struct LitBox {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    float Width() const { return right - left; }
+    float Height() const { return top - bottom; }
+};
+
+class LargerTextTest : public RendererTest {
+protected:
+    void TearDown() override { Text::SetScale(1.f); }
+    Text* Label(Vec2 size, const std::u16string& s, float fontSize) {
+        auto* o = GameObject::Create("Label", canvas->transform());
+        o->transform()->SetSize(size);
+        auto* text = o->AddComponent<Text>(s);
+        text->SetFontSize(fontSize);
+        text->SetWrap(false);
+        text->SetColor(Color::White());
+        return text;
+    }
+    LitBox Lit() const {
+        LitBox box;
+        for (int y = -400; y < 400; ++y)
+            for (int x = -540; x < 540; ++x)
+                if (AtCanvas(static_cast<float>(x), static_cast<float>(y)).r > 200) {
+                    box.left = std::min(box.left, static_cast<float>(x));
+                    box.right = std::max(box.right, static_cast<float>(x));
+                    box.bottom = std::min(box.bottom, static_cast<float>(y));
+                    box.top = std::max(box.top, static_cast<float>(y));
+                }
+        return box;
+    }
+};
+
+// Larger text grows where its rectangle has room, shrinks back to fit where it has not, and never
+// draws smaller than unscaled.
+TEST_F(LargerTextTest, GrowsWhereThereIsRoomAndStaysInsideItsRectangle) {
+    struct Case {
+        const char* what;
+        Vec2 rect;
+    };
+    const Case cases[] = {{"room to grow", {900, 300}}, {"a tight rectangle", {330, 90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text* label = Label(c.rect, u"Wordsmith", 60.f);
+        Text::SetScale(1.f);
+        Draw();
+        const LitBox plain = Lit();
+        ASSERT_GT(plain.Width(), 0.f);
+        ASSERT_LE(plain.Width(), c.rect.x);
+        Text::SetScale(1.3f);
+        Draw();
+        const LitBox large = Lit();
+        EXPECT_GE(large.Width(), plain.Width());
+        EXPECT_GE(large.left, -c.rect.x / 2.f - 1.f);
+        EXPECT_LE(large.right, c.rect.x / 2.f + 1.f);
+        EXPECT_GE(large.bottom, -c.rect.y / 2.f - 1.f);
+        EXPECT_LE(large.top, c.rect.y / 2.f + 1.f);
+        if (c.rect.x > 800.f) {
+            EXPECT_GT(large.Width(), plain.Width() * 1.2f);
+        }
+        Object::Destroy(label->gameObject());
+    }
+}
+
+} // namespace

@@ -460,12 +460,12 @@ void SceneRenderer::DrawText(const Text& text, const Affine2& toWorld) {
 
     TextCache::Request r;
     r.utf8 = Utf16To8(text.DisplayText());
-    r.pixelSize = Pixels(text.fontSize() * scale_);
+    r.pixelSize = Pixels(text.ScaledFontSize() * scale_);
     r.bold = text.bold();
     r.wrapWidth = text.wrap() && size.x > 0.f ? Pixels(size.x * scale_) : 0;
     r.align = HorizontalOf(text.alignment());
-    r.shrinkToFit = text.bestFit();
-    r.minPixelSize = Pixels(text.minFontSize() * scale_);
+    r.shrinkToFit = text.FitsRect();
+    r.minPixelSize = Pixels(text.FitFloor() * scale_);
     r.fitWidth = Pixels(size.x * scale_);
     r.fitHeight = Pixels(size.y * scale_);
     const TextCache::Block block = texts_.Get(r);

@@ -140,10 +140,16 @@ void SdlGameLoop::Handle(const SDL_Event& e) {
             if (!e.key.repeat) window_.ToggleFullscreen();
             break;
         }
-        const bool wanted = key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK;
-        if (!wanted || (e.key.repeat && key != SDLK_BACKSPACE)) break;
+        const bool moves = key == SDLK_TAB || key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
+        const bool wanted = moves || key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
+                            key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
+        // A held move or Backspace repeats; a held Enter does not tap again and again.
+        if (!wanted || (e.key.repeat && !moves && key != SDLK_BACKSPACE)) break;
+        if (!handlers_.onKey) break;
         // The phone's back key counts as Escape.
-        if (handlers_.onKey) handlers_.onKey(key == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(key));
+        if (key == SDLK_AC_BACK) handlers_.onKey("Escape");
+        else if (key == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) handlers_.onKey("Shift+Tab");
+        else handlers_.onKey(SDL_GetKeyName(key));
         break;
     }
     default:

@@ -25,8 +25,9 @@ public:
     struct Handlers {
         // Typed text (any keyboard layout, accents composed), as UTF-8.
         std::function<void(const std::string& utf8)> onText;
-        // A key by SDL's name ("Backspace", "Escape", "Return"); repeats of held keys are left out
-        // except for Backspace.
+        // A key by SDL's name ("Backspace", "Escape", "Return", "Space", "Tab", "Up", ...; "Shift+Tab"
+        // with a shift key held); repeats of held keys are left out except for Backspace, Tab and
+        // the arrows.
         std::function<void(const std::string& keyName)> onKey;
         // The application goes to the background (phones): the state must be saved now.
         std::function<void()> onBackground;
