@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundSettings.h"
@@ -31,7 +32,9 @@ engine::Routine Progress::Fill() {
     SoundSettings::PlayAudio(u"level");
     // A speed of 0 would keep the sound going for good; such a bar stays where it is.
     while (currentAmount < static_cast<float>(_currentLevel) && speed > 0.f) {
-        currentAmount += speed * engine::Time::deltaTime();
+        // With reduced motion the bar stands at its target at once.
+        currentAmount = engine::Tweens::ReducedMotion() ? static_cast<float>(_currentLevel)
+                                                        : currentAmount + speed * engine::Time::deltaTime();
         ShowAmount();
         co_await engine::NextFrame();
     }

@@ -34,6 +34,7 @@ engine::Image* CellOfWord::Background() const {
 
 void CellOfWord::CurrentLetter(std::shared_ptr<DisplayingLetter> letter) {
     _currentLetter = std::move(letter);
+    ShowWrongMark(false);
     engine::Text* text = TextForLetter.get();
     engine::Image* background = Background();
     if (_currentLetter) {
@@ -59,6 +60,7 @@ void CellOfWord::ClickOnLetter() {
 void CellOfWord::AnimateCellIfWrongWord(std::function<void()> actionOnComplete, float delay) {
     (void)delay;
     SetTextColor(WrongWordTextColor);
+    ShowWrongMark(true);
     engine::Transform* t = transform();
     auto sequence = engine::Tweens::NewSequence()
                         ->Append(engine::Tweens::DOLocalRotate(t, ShakeDegrees, ShakeStepSeconds))
@@ -98,6 +100,17 @@ void CellOfWord::TurnOffClickable() { gameObject()->SetActive(false); }
 
 void CellOfWord::SetTextColor(engine::Color color) {
     if (engine::Text* text = TextForLetter.get()) text->SetColor(color);
+    // Back to white is the end of a wrong word for a locked letter.
+    if (!(color == WrongWordTextColor)) ShowWrongMark(false);
+}
+
+bool CellOfWord::HasWrongMark() const {
+    const engine::Image* background = Background();
+    return background && background->outlineWidth() > 0.f;
+}
+
+void CellOfWord::ShowWrongMark(bool on) {
+    if (engine::Image* background = Background()) background->SetOutline(on ? WrongMarkWidth : 0.f, WrongWordTextColor);
 }
 
 void CellOfWord::SetButtonOn(bool on) {

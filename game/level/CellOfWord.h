@@ -22,6 +22,9 @@ class CellOfWord : public engine::Component {
 public:
     // The text colour of a wrong word.
     static constexpr engine::Color WrongWordTextColor{1.0f, 0.20392157f, 0.29803923f, 1.f};
+    // A wrong word also rings its cells with a thick outline, so it never shows by colour alone
+    // (with reduced motion there is no shake either).
+    static constexpr float WrongMarkWidth = 10.f;
     // One swing of the wrong-word shake, in seconds, and how far it turns.
     static constexpr float ShakeStepSeconds = 0.25f;
     static constexpr float ShakeDegrees = 55.f;
@@ -62,6 +65,7 @@ public:
 
     engine::Image* Background() const;
     bool IsShaking() const { return _shake && _shake->IsPlaying(); }
+    bool HasWrongMark() const;
 
     std::string TypeName() const override { return "CellOfWord"; }
 
@@ -71,6 +75,7 @@ protected:
 private:
     WordLettersCntrl* Row();
     void SetButtonOn(bool on);
+    void ShowWrongMark(bool on);
 
     engine::Ref<::WordLettersCntrl> _wordLettersCntrl = nullptr;
     std::shared_ptr<DisplayingLetter> _currentLetter = nullptr;

@@ -166,8 +166,8 @@ TEST_F(LanguageTest, ATapBesideTheOpenListClosesItWithoutAResetAndLeavesTheSetti
         engine::Vec2 point;
     };
     const Row rows[] = {
-        {"the settings' title", {0.f, 440.f}},
-        {"the settings' close button", {0.f, -400.f}},
+        {"the settings' title", {0.f, 700.f}},
+        {"the settings' close button", {0.f, -650.f}},
         {"the fade panel", {0.f, -900.f}},
     };
     for (const Row& row : rows) {

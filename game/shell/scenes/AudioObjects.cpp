@@ -57,6 +57,7 @@ engine::Image* AddImage(engine::GameObject* object, engine::Vec2 size, engine::C
     return image;
 }
 
+
 // The knob rests left (off) as built; the clips slide it and colour the track.
 void AddSwitchClips(engine::GameObject* row, const char* parameter, engine::Image* track, engine::GameObject* knob) {
     auto* animator = row->AddComponent<engine::Animator>();
@@ -72,6 +73,8 @@ void AddSwitchClips(engine::GameObject* row, const char* parameter, engine::Imag
         });
     }
 }
+
+} // namespace
 
 // A row: rounded panel, icon, caption and an on/off track on the right. The row is the button.
 engine::GameObject* BuildSwitchRow(engine::Transform* parent, const char* name, float y, const char16_t* captionKey,
@@ -89,7 +92,7 @@ engine::GameObject* BuildSwitchRow(engine::Transform* parent, const char* name, 
     engine::Image* iconImage = AddImage(icon, {80.f, 80.f}, engine::Color::White(), 0.f);
     iconImage->SetRaycastTarget(false);
     iconImage->SetPreserveAspect(true);
-    auto sprite = engine::Sprite::Load(iconPath);
+    auto sprite = iconPath ? engine::Sprite::Load(iconPath) : nullptr;
     const bool hasIcon = sprite != nullptr;
     if (hasIcon) iconImage->SetSprite(std::move(sprite));
     else icon->SetActive(false);
@@ -124,8 +127,6 @@ engine::GameObject* BuildSwitchRow(engine::Transform* parent, const char* name, 
     AddSwitchClips(row, parameter, trackImage, knob);
     return row;
 }
-
-} // namespace
 
 std::shared_ptr<AudioClipsDB> BuildAudioClipsDB() {
     auto db = std::make_shared<AudioClipsDB>();

@@ -32,6 +32,12 @@ struct SoundSwitchParts {
     engine::GameObject* music = nullptr;
     engine::GameObject* sound = nullptr;
 };
+// A settings switch row of 720 x 140 at local y: a rounded panel (the row is the button), an icon
+// from `iconPath` (left out when null or when it cannot be loaded), the caption by key and an on/off track whose
+// knob the row's animator slides on the boolean `parameter`.
+engine::GameObject* BuildSwitchRow(engine::Transform* parent, const char* name, float y, const char16_t* captionKey,
+                                   const char* iconPath, const char* parameter);
+
 // Two rows of 720 x 140 centred on the parent, music on top, 172 units apart.
 SoundSwitchParts BuildSoundSwitches(engine::Transform* parent);
 

@@ -14,7 +14,12 @@
 #include "game/localization/LanguageBlockCntrl.h"
 #include "game/localization/LanguageCntrl.h"
 #include "game/services/ShowRewarded.h"
+#include "game/shell/AccessSettings.h"
+#include "game/shell/AccessSwitch.h"
 #include "game/shell/scenes/AudioObjects.h"
+#include "game/audio/AudioClipChoose.h"
+#include "game/audio/ToogleSoundd.h"
+#include "engine/core/Ref.h"
 #include "game/shell/ui/Bind.h"
 #include "game/shell/ui/NamedIcon.h"
 #include "game/shell/ui/VersionLine.h"
@@ -26,12 +31,17 @@ namespace {
 using engine::Vec2;
 
 // The settings card, top to bottom: title, the language block, the music and sound switches,
-// rate, close. The language list unrolls below its row, over the switches.
-constexpr Vec2 kSettingsSize{920.f, 1080.f};
-constexpr float kLanguageY = 280.f;
-constexpr float kSwitchesY = 20.f;
-constexpr float kRateY = -250.f;
-constexpr float kSettingsCloseY = -400.f;
+// the accessibility switches, rate, close. The language list unrolls below its row, over the
+// switches.
+constexpr Vec2 kSettingsSize{920.f, 1600.f};
+constexpr float kLanguageY = 590.f;
+constexpr float kSwitchesY = 330.f;
+constexpr float kAccessY = -100.f;
+constexpr float kSwitchGap = 172.f;
+constexpr float kRateY = -470.f;
+constexpr float kSettingsCloseY = -630.f;
+// The version line at the card's foot, under the close button.
+constexpr float kVersionY = -745.f;
 // An icon beside a card's title, on its left; the title keeps clear of it on both sides, so
 // that it stays centred and a long one shrinks instead of running under the icon.
 constexpr Vec2 kTitleIconAt{-330.f, 290.f};
@@ -51,6 +61,35 @@ void AddTitleIcon(const PopupPanelParts& card, shapes::Icon icon) {
     NarrowTitle(card);
 }
 
+struct AccessRow {
+    const char* name;
+    const char16_t* captionKey;
+    const char* key;
+};
+constexpr AccessRow kAccessRows[] = {
+    {"LargeTextSwitch", u"settings_large_text", AccessSettings::LARGE_TEXT_KEY},
+    {"ReducedMotionSwitch", u"settings_reduced_motion", AccessSettings::REDUCED_MOTION_KEY},
+    {"HighContrastSwitch", u"settings_high_contrast", AccessSettings::HIGH_CONTRAST_KEY},
+};
+
+void BuildAccessSwitches(engine::Transform* parent) {
+    float y = kSwitchGap;
+    for (const AccessRow& row : kAccessRows) {
+        engine::GameObject* object =
+            BuildSwitchRow(parent, row.name, y, row.captionKey, nullptr, AccessSwitch::kParameter);
+        object->AddComponent<AccessSwitch>()->key = row.key;
+        object->AddComponent<AudioClipChoose>()->ChoosedAudioClip = u"button_click";
+        auto* sound = object->AddComponent<ToogleSoundd>();
+        auto* access = object->GetComponent<AccessSwitch>();
+        object->GetComponent<engine::Button>()->onClick.AddListener(
+            [ref = engine::Ref<AccessSwitch>(access), soundRef = engine::Ref<ToogleSoundd>(sound)] {
+                if (ToogleSoundd* live = soundRef.get()) live->CheckSoundState();
+                if (AccessSwitch* live = ref.get()) live->ChangeState();
+            });
+        y -= kSwitchGap;
+    }
+}
+
 PopupPanelParts BuildSettings(engine::Transform* canvas, LanguageBlockParts& language) {
     PopupPanelOptions options{u"settings_title", u"", u"rate_game", u"close"};
     options.size = kSettingsSize;
@@ -60,7 +99,9 @@ PopupPanelParts BuildSettings(engine::Transform* canvas, LanguageBlockParts& lan
     engine::Transform* card = parts.root->transform();
     engine::GameObject* switches = ui::Node("Switches", card, {720.f, 312.f}, {0.f, kSwitchesY});
     BuildSoundSwitches(switches->transform());
-    ui::AddVersionLine(card);
+    BuildAccessSwitches(ui::Node("Access", card, {720.f, 3.f * kSwitchGap}, {0.f, kAccessY})->transform());
+    engine::Transform* version = ui::AddVersionLine(card)->transform();
+    version->SetLocalPosition({0.f, kVersionY, 0.f});
     // Last on the card, so that the open list lies over everything else on it.
     LanguageBlockOptions block;
     block.at = {0.f, kLanguageY};

@@ -14,6 +14,7 @@
 #include "game/level/CellOfWord.h"
 #include "game/level/DeleteWord.h"
 #include "game/level/WordLettersCntrl.h"
+#include "game/shell/AccessSettings.h"
 #include "game/shell/scenes/AudioObjects.h"
 #include "game/shell/ui/Bind.h"
 #include "game/shell/ui/Widgets.h"
@@ -28,16 +29,32 @@ constexpr float kCellRadius = 20.f;
 
 // The row's cells share one set of state pictures; the states differ by outline and shape.
 struct CellLook {
-    std::shared_ptr<engine::Sprite> empty = shapes::DashedTile("CellEmpty", kCellSize, kCellRadius, {1.f, 1.f, 1.f, 0.7f},
-                                                               theme::kCellEmptyOutline, 4.f, 12.f);
-    std::shared_ptr<engine::Sprite> letter = shapes::RoundedTile("CellLetter", kCellSize, kCellRadius, theme::kCellLetter);
-    std::shared_ptr<engine::Sprite> locked =
-        shapes::RoundedTile("CellLocked", kCellSize, kCellRadius, theme::kCellLocked, theme::kCellLockedRing, 7.f);
-    std::shared_ptr<engine::Sprite> right =
-        shapes::RoundedTile("CellRight", kCellSize, kCellRadius, theme::kCellRight, Color::White(), 6.f);
-    std::shared_ptr<engine::Sprite> wrong =
-        shapes::RoundedTile("CellWrong", kCellSize, kCellRadius, Color::White(), theme::kWrongRed, 6.f);
+    std::shared_ptr<engine::Sprite> empty, letter, locked, right, wrong;
 };
+
+CellLook MakeCellLook(bool highContrast) {
+    CellLook look;
+    if (highContrast) {
+        look.empty = shapes::DashedTile("CellEmptyContrast", kCellSize, kCellRadius, theme::kContrastTile,
+                                        theme::kContrastLine, 5.f, 12.f);
+        look.letter = shapes::RoundedTile("CellLetterContrast", kCellSize, kCellRadius, theme::kContrastTile,
+                                          theme::kContrastLine, 4.f);
+        look.locked = shapes::RoundedTile("CellLockedContrast", kCellSize, kCellRadius, theme::kContrastTile,
+                                          theme::kContrastLocked, 12.f);
+        look.right = shapes::RoundedTile("CellRightContrast", kCellSize, kCellRadius, theme::kContrastRight,
+                                         theme::kContrastLine, 10.f);
+        look.wrong = shapes::RoundedTile("CellWrongContrast", kCellSize, kCellRadius, theme::kContrastTile,
+                                         theme::kContrastWrong, 10.f);
+        return look;
+    }
+    look.empty = shapes::DashedTile("CellEmpty", kCellSize, kCellRadius, {1.f, 1.f, 1.f, 0.7f}, theme::kCellEmptyOutline,
+                                    4.f, 12.f);
+    look.letter = shapes::RoundedTile("CellLetter", kCellSize, kCellRadius, theme::kCellLetter);
+    look.locked = shapes::RoundedTile("CellLocked", kCellSize, kCellRadius, theme::kCellLocked, theme::kCellLockedRing, 7.f);
+    look.right = shapes::RoundedTile("CellRight", kCellSize, kCellRadius, theme::kCellRight, Color::White(), 6.f);
+    look.wrong = shapes::RoundedTile("CellWrong", kCellSize, kCellRadius, Color::White(), theme::kWrongRed, 6.f);
+    return look;
+}
 
 CellOfWord* BuildCell(engine::Transform* row, int index, const CellLook& look) {
     engine::GameObject* cellObject = ui::Node("Cell" + std::to_string(index), row, kCellSize);
@@ -69,7 +86,7 @@ AnswerRowParts BuildAnswerRow(engine::Transform* parent, const AnswerRowOptions&
     layout->SetSpacing(kCellGap);
     layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
 
-    const CellLook look;
+    const CellLook look = MakeCellLook(AccessSettings::HighContrast());
     for (int i = 0; i < options.cells; ++i) {
         CellOfWord* cell = BuildCell(parts.root->transform(), i, look);
         parts.cells.push_back(cell);

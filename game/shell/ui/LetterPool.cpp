@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/LetterInPool.h"
 #include "game/level/PoolController.h"
+#include "game/shell/AccessSettings.h"
 #include "game/shell/ui/Bind.h"
 #include "game/shell/ui/Widgets.h"
 
@@ -33,9 +34,15 @@ LetterPoolParts BuildLetterPool(engine::Transform* parent, const LetterPoolOptio
     grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, options.slotsPerRow);
     grid->SetChildAlignment(engine::TextAnchor::MiddleCenter);
 
-    const auto on = shapes::RoundedTile("SlotOn", kSlotSize, theme::kRadius, theme::kSurface, theme::kSlotOutline, 3.f);
-    const auto off = shapes::DashedTile("SlotOff", kSlotSize, theme::kRadius, {1.f, 1.f, 1.f, 0.35f},
-                                        theme::kSlotOffOutline, 3.f, 14.f);
+    const bool contrast = AccessSettings::HighContrast();
+    const auto on = contrast ? shapes::RoundedTile("SlotOnContrast", kSlotSize, theme::kRadius, theme::kContrastSlot,
+                                                   theme::kContrastSlotLine, 6.f)
+                             : shapes::RoundedTile("SlotOn", kSlotSize, theme::kRadius, theme::kSurface,
+                                                   theme::kSlotOutline, 3.f);
+    const auto off = contrast ? shapes::DashedTile("SlotOffContrast", kSlotSize, theme::kRadius, {1.f, 1.f, 1.f, 0.5f},
+                                                   theme::kContrastSlotLine, 5.f, 14.f)
+                              : shapes::DashedTile("SlotOff", kSlotSize, theme::kRadius, {1.f, 1.f, 1.f, 0.35f},
+                                                   theme::kSlotOffOutline, 3.f, 14.f);
     for (int i = 0; i < options.slotsPerRow * options.rows; ++i) {
         engine::GameObject* slotObject = ui::Node("Slot" + std::to_string(i), parts.root->transform(), kSlotSize);
         auto* image = slotObject->AddComponent<engine::Image>();
@@ -47,7 +54,7 @@ LetterPoolParts BuildLetterPool(engine::Transform* parent, const LetterPoolOptio
         auto* slot = slotObject->AddComponent<LetterInPool>();
         slot->SpriteLetterOn = on;
         slot->SpriteLetterOff = off;
-        slot->textLetter = ui::AddTileLetter(slotObject->transform(), theme::kInk);
+        slot->textLetter = ui::AddTileLetter(slotObject->transform(), contrast ? engine::Color::Black() : theme::kInk);
         ui::Bind(button, slot, &LetterInPool::ClickOnLetter);
         parts.pool->lettersInPool.emplace_back(slot);
         parts.slots.push_back(slot);

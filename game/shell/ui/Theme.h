@@ -27,6 +27,16 @@ inline constexpr engine::Color kCellEmptyOutline = engine::Color::Hex(0x8B90B8);
 inline constexpr engine::Color kSlotOutline = engine::Color::Hex(0xC7CCF2);
 inline constexpr engine::Color kSlotOffOutline = engine::Color::Hex(0xA3A8CC);
 
+// The high-contrast cell style: near-black tiles with thick light outlines; the states differ by
+// outline width and dashes as much as by colour.
+inline constexpr engine::Color kContrastTile = engine::Color::Hex(0x0A0A0A);
+inline constexpr engine::Color kContrastLine = engine::Color::Hex(0xFFFFFF);
+inline constexpr engine::Color kContrastLocked = engine::Color::Hex(0xFFD60A);
+inline constexpr engine::Color kContrastRight = engine::Color::Hex(0x00591F);
+inline constexpr engine::Color kContrastSlot = engine::Color::Hex(0xFFFFFF);
+inline constexpr engine::Color kContrastSlotLine = engine::Color::Hex(0x000000);
+inline constexpr engine::Color kContrastWrong = engine::Color::Hex(0xFF3B30);
+
 inline constexpr float kRadius = 24.f;
 inline constexpr float kMargin = 32.f;
 inline constexpr float kBodyFont = 44.f;
