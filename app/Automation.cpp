@@ -13,6 +13,7 @@
 
 #include "app/GameHost.h"
 #include "app/InputLine.h"
+#include "app/KeyboardPlay.h"
 #include "app/LevelKeys.h"
 #include "app/ObjectPaths.h"
 #include "app/StdinLines.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Json.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/PointerInput.h"
@@ -66,6 +68,10 @@ std::string Error(const std::string& message) {
         engine::WriteJsonString(w, message);
     });
 }
+
+constexpr const char* kKeyUsage =
+    "key: NAME must be one letter, Tab, Shift+Tab, Up, Down, Left, Right, Return, Enter, Space, Escape or Backspace; "
+    "usage: key NAME";
 
 std::string Handled(bool handled) {
     return Ok([&](engine::JsonWriter& w) {
@@ -204,10 +210,19 @@ std::string Automation::Drag(const Values& v) {
 
 std::string Automation::Key(const Values& v) {
     const std::string& name = v.Text(0);
-    if (name == "Backspace" || name == "Escape") return Handled(LevelKeys::Key(name));
+    if (KeyboardPlay::Knows(name)) {
+        const bool handled = KeyboardPlay::Key(name);
+        const engine::GameObject* focus = engine::KeyboardFocus::Focused();
+        return Ok([&](engine::JsonWriter& w) {
+            w.Key("handled");
+            w.Bool(handled);
+            w.Key("focus");
+            engine::WriteJsonString(w, focus ? ObjectPaths::PathOf(*focus) : std::string{});
+        });
+    }
     const std::u16string letter = engine::Utf8To16(name);
     // One letter (one UTF-16 unit: every letter of the game's alphabets).
-    if (letter.size() != 1) return Error("key: NAME must be one letter, Backspace or Escape; usage: key NAME");
+    if (letter.size() != 1) return Error(kKeyUsage);
     return Handled(LevelKeys::Type(letter) > 0);
 }
 

@@ -23,7 +23,11 @@ class WindowHost;
 //   drag X1 Y1 X2 Y2 SECONDS
 //                       a finger pressed at X1 Y1, moved to X2 Y2 over SECONDS and lifted: scrolls
 //                       a list (a short one is a tap); answers "handled" and "dragged"
-//   key NAME            a key on the level screen: a letter, Backspace or Escape
+//   key NAME            a key as the window gets it: a letter (the level's pool), Tab, Shift+Tab and
+//                       the arrows (move the focus ring), Return, Enter or Space (tap the focused
+//                       object's centre), Escape (close the top pop-up or go back), Backspace (the
+//                       level's delete button). Answers "handled", and "focus" (the focused object's
+//                       path, "" for none) for all but letters
 //   type LETTERS        each letter as its key; answers how many taps were delivered
 //   wait SECONDS        run the game for that much game time, as fast as it goes
 //   frames N            run N frames, as fast as they go

@@ -55,6 +55,13 @@ engine::GameObject* LevelCanvas() {
     return nullptr;
 }
 
+// The first interactable slot showing `letter`, null for none.
+LetterInPool* SlotShowing(const std::vector<LetterInPool*>& slots, char16_t letter) {
+    for (LetterInPool* slot : slots)
+        if (Interactable(slot->gameObject()) && HeldLetter(*slot) == letter) return slot;
+    return nullptr;
+}
+
 } // namespace
 
 int LevelKeys::Type(std::u16string_view text) {
@@ -67,11 +74,19 @@ int LevelKeys::Type(std::u16string_view text) {
         // Looked up again for every letter: the previous tap moved a letter out of the pool.
         std::vector<LetterInPool*> slots;
         for (const auto& root : e->roots()) CollectSlots(root.get(), slots);
-        for (LetterInPool* slot : slots) {
-            if (!Interactable(slot->gameObject()) || HeldLetter(*slot) != letter) continue;
-            if (engine::TapRouter::TapObject(slot->gameObject()).delivered) ++delivered;
-            break;
+        LetterInPool* slot = SlotShowing(slots, letter);
+        // Many keyboards have no Ё, and Russian is often written with Е for it.
+        if (!slot && letter == u'Е') slot = SlotShowing(slots, u'Ё');
+        // Few keyboards have ß: "ss" types it where the pool has no S to take.
+        bool sharpS = false;
+        if (!slot && letter == u'S') {
+            if (LetterInPool* sharp = SlotShowing(slots, u'ß')) {
+                if (pendingS_) slot = sharp;
+                sharpS = true;
+            }
         }
+        pendingS_ = sharpS && !slot;
+        if (slot && engine::TapRouter::TapObject(slot->gameObject()).delivered) ++delivered;
     }
     return delivered;
 }

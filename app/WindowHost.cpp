@@ -1,5 +1,6 @@
 #include "app/WindowHost.h"
 
+#include "app/KeyboardPlay.h"
 #include "app/LevelKeys.h"
 #include "app/QuitHooks.h"
 #include "engine/audio/AudioBackend.h"
@@ -46,7 +47,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(engine::HeadlessRunner& runner, con
 
     engine::sdl::SdlGameLoop::Handlers handlers;
     handlers.onText = [](const std::string& utf8) { LevelKeys::Type(engine::Utf8To16(utf8)); };
-    handlers.onKey = [](const std::string& name) { LevelKeys::Key(name); };
+    handlers.onKey = [](const std::string& name) { KeyboardPlay::Key(name); };
     handlers.onBackground = [] { QuitHooks::SaveForBackground(); };
     host->loop_ = std::make_unique<engine::sdl::SdlGameLoop>(runner.engine(), *host->window_, std::move(handlers));
     host->loop_->SyncCameras();
