@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/TapRouter.h"
 #include "game/categories/PopupHost.h"
@@ -84,7 +85,12 @@ bool KeyboardPlay::Key(std::string_view name) {
 bool KeyboardPlay::Escape() {
     if (TutorialRunning()) return false;
     // An open list's tap catcher lies over its pop-up: it goes first, closing only the list.
-    if (Press(Topmost([](const engine::GameObject& o) { return o.name() == "ClickInterceptor"; }))) return true;
+    // (It stays active at rest, with its image off.)
+    if (Press(Topmost([](const engine::GameObject& o) {
+            const auto* image = o.GetComponent<engine::Graphic>();
+            return o.name() == "ClickInterceptor" && image && image->IsRaycastable();
+        })))
+        return true;
     // The fade panel's tap closes whichever pop-up is up.
     if (Press(Topmost([](const engine::GameObject& o) { return o.GetComponent<PopupHost>() != nullptr; })))
         return true;
