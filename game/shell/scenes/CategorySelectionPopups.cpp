@@ -34,8 +34,8 @@ using engine::Vec2;
 // the accessibility switches, rate, close. The language list unrolls below its row, over the
 // switches.
 constexpr Vec2 kSettingsSize{920.f, 1600.f};
-constexpr float kLanguageY = 590.f;
-constexpr float kSwitchesY = 330.f;
+constexpr float kLanguageY = 570.f;
+constexpr float kSwitchesY = 320.f;
 constexpr float kAccessY = -100.f;
 constexpr float kSwitchGap = 172.f;
 constexpr float kRateY = -470.f;
