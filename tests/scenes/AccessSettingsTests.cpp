@@ -3,6 +3,7 @@
 // by colour alone, and reduced motion that keeps every end state and completion action.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/level/Hint.h"
+#include "game/level/ImageManager.h"
 #include "game/shell/AccessSettings.h"
 #include "game/shell/AccessSwitch.h"
 #include "tests/scenes/CategorySelectionSceneFixture.h"
@@ -180,6 +183,21 @@ TEST_F(AccessLevelTest, HighContrastTilesReadAtSevenToOneInEveryState) {
     engine::PlayerPrefs::SetInt(AccessSettings::HIGH_CONTRAST_KEY, AccessSettings::OFF);
     PlayBall();
     EXPECT_EQ(CellSprite(2).name(), "CellEmpty");
+}
+
+// The picture's openings: the paid ones carry a coin, the free ones none, so the two kinds differ
+// by more than their colour (a used one is a hollow ring).
+TEST_F(AccessLevelTest, PaidOpeningsShowACoinBesideTheirColour) {
+    PlayBall();
+    std::vector<bool> coins;
+    const std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
+        if (o->GetComponent<Hint>()) coins.push_back(o->transform()->childCount() > 0);
+        for (const auto& child : o->children()) walk(child.get());
+    };
+    walk(runner.Find("Canvas"));
+    const int free = Game()->ImageManager->CountSmallClick;
+    ASSERT_GT(coins.size(), static_cast<size_t>(free));
+    for (size_t i = 0; i < coins.size(); ++i) EXPECT_EQ(coins[i], static_cast<int>(i) >= free) << i;
 }
 
 } // namespace

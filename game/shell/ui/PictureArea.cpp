@@ -166,6 +166,8 @@ PictureAreaParts BuildPictureArea(engine::Transform* parent, const PictureAreaOp
             auto* hint = o->AddComponent<Hint>();
             hint->HintEnabled = paid ? look->paidOn : look->freeOn;
             hint->HintDisabled = look->used;
+            // A coin on the paid ones, so that free and paid differ by more than their colour.
+            if (paid) ui::AddIcon(o->transform(), shapes::Icon::Coin, kIconSize * 0.6f, {}, Color::White())->SetRaycastTarget(false);
             return o;
         };
     };
