@@ -17,6 +17,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/core/Utf.h"
 #include "engine/ui/TapRouter.h"
@@ -144,6 +145,42 @@ TEST_F(WindowLoop, TypedTextAndBackspaceTapLikeAFinger) {
     Push(e);
     host->Frames(10);
     EXPECT_EQ(FirstCell(), u"");
+}
+
+// The window's keys reach keyboard play: Tab and Shift+Tab move the focus (a held Tab repeats),
+// Return taps it, Escape goes back.
+TEST_F(WindowLoop, KeysMoveTheFocusTapItAndGoBack) {
+    const auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        Push(e);
+    };
+    const auto targets = engine::KeyboardFocus::Targets();
+    ASSERT_GE(targets.size(), 3u);
+    key(SDLK_TAB);
+    host->Frames(1);
+    EXPECT_EQ(engine::KeyboardFocus::Focused(), targets.front());
+    key(SDLK_TAB, KMOD_LSHIFT);
+    host->Frames(1);
+    EXPECT_EQ(engine::KeyboardFocus::Focused(), targets.back());
+
+    size_t slot = 0;
+    while (slot < targets.size() && !targets[slot]->GetComponent<LetterInPool>()) ++slot;
+    ASSERT_LT(slot, targets.size());
+    const std::u16string letter(1, targets[slot]->GetComponent<LetterInPool>()->CurrentLetter()->Character);
+    for (size_t i = 0; i <= slot; ++i) key(SDLK_TAB, KMOD_NONE, i > 0 ? 1 : 0);
+    host->Frames(1);
+    ASSERT_EQ(engine::KeyboardFocus::Focused(), targets[slot]);
+    key(SDLK_RETURN);
+    host->Frames(2);
+    EXPECT_EQ(FirstCell(), letter);
+
+    key(SDLK_ESCAPE);
+    host->Frames(10);
+    EXPECT_EQ(runner->engine().activeScene().name, "Category_selection_scene");
 }
 
 TEST_F(WindowLoop, GoingToTheBackgroundSavesTheState) {
