@@ -1,7 +1,9 @@
 // One frame of the category selection as a returning player sees it: the update alone, and
 // update plus drawing with SDL's software renderer at a small phone size and at the reference
 // size, at rest and while the opened list glides after a fling. The baseline is the level
-// scene's frame at the same sizes, measured the same way.
+// scene's frame at the same sizes, measured the same way. Keyboard play: the walk one Tab makes
+// to find the focus targets, and a frame with the focus ring following a tile beside the update
+// alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollView.h"
 #include "game/data/ConstantsManager.h"
 #include "game/shell/GameScenes.h"
@@ -40,6 +43,24 @@ void BM_HubUpdate(benchmark::State& state) {
     for (auto _ : state) runner->Frames(1);
 }
 BENCHMARK(BM_HubUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_HubFocusTargets(benchmark::State& state) {
+    auto runner = Scene(state, ConstantsManager::START_SCENE);
+    if (!runner) return;
+    size_t found = 0;
+    for (auto _ : state) found = engine::KeyboardFocus::Targets().size();
+    state.counters["targets"] = static_cast<double>(found);
+}
+BENCHMARK(BM_HubFocusTargets)->Unit(benchmark::kMicrosecond);
+
+void BM_HubUpdateWithTheFocusRing(benchmark::State& state) {
+    auto runner = Scene(state, ConstantsManager::START_SCENE);
+    if (!runner) return;
+    for (int i = 0; i < 3; ++i) engine::KeyboardFocus::MoveFocus(engine::KeyboardFocus::Move::Next);
+    if (!engine::KeyboardFocus::Focused()) state.SkipWithError("nothing took the focus");
+    for (auto _ : state) runner->Frames(1);
+}
+BENCHMARK(BM_HubUpdateWithTheFocusRing)->Unit(benchmark::kMicrosecond);
 
 void Frames(benchmark::State& state, const char* scene, bool gliding) {
     auto runner = Scene(state, scene);
