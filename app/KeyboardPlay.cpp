@@ -5,7 +5,6 @@
 #include "app/LevelKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/TapRouter.h"
@@ -54,13 +53,9 @@ engine::GameObject* Topmost(const auto& match) {
     return nullptr;
 }
 
-// The button's tap as the routing would deliver it to that very button.
-bool Press(engine::GameObject* o) {
-    auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return false;
-    button->onClick.Invoke();
-    return true;
-}
+// A tap on the layer where a finger beside the pop-up would give it; nothing when something else
+// covers all of it (the pack download's overlay).
+bool TapLayer(engine::GameObject* o) { return o && engine::KeyboardFocus::TapUncovered(o).delivered; }
 
 } // namespace
 
@@ -86,13 +81,13 @@ bool KeyboardPlay::Escape() {
     if (TutorialRunning()) return false;
     // An open list's tap catcher lies over its pop-up: it goes first, closing only the list.
     // (It stays active at rest, with its image off.)
-    if (Press(Topmost([](const engine::GameObject& o) {
+    if (TapLayer(Topmost([](const engine::GameObject& o) {
             const auto* image = o.GetComponent<engine::Graphic>();
             return o.name() == "ClickInterceptor" && image && image->IsRaycastable();
         })))
         return true;
     // The fade panel's tap closes whichever pop-up is up.
-    if (Press(Topmost([](const engine::GameObject& o) { return o.GetComponent<PopupHost>() != nullptr; })))
+    if (TapLayer(Topmost([](const engine::GameObject& o) { return o.GetComponent<PopupHost>() != nullptr; })))
         return true;
     engine::GameObject* back = Topmost([](const engine::GameObject& o) {
         return o.name() == "BackButton" || o.name() == "BackButtonLb";

@@ -258,6 +258,19 @@ TapRouter::Result KeyboardFocus::Activate() {
     return TapRouter::TapAt(Centre(focused));
 }
 
+TapRouter::Result KeyboardFocus::TapUncovered(GameObject* object) {
+    if (!object || !object->activeInHierarchy()) return {};
+    constexpr float kStep = 60.f;
+    const Box box = WorldBox(object->transform());
+    const float halfW = Camera::kReferenceWidth / 2.f, halfH = Camera::kReferenceHeight / 2.f;
+    const Box area{{std::max(box.min.x, -halfW), std::max(box.min.y, -halfH)},
+                   {std::min(box.max.x, halfW), std::min(box.max.y, halfH)}};
+    for (float y = area.max.y - kStep / 2.f; y > area.min.y; y -= kStep)
+        for (float x = area.min.x + kStep / 2.f; x < area.max.x; x += kStep)
+            if (HandlerAt({x, y}) == object) return TapRouter::TapAt({x, y});
+    return {};
+}
+
 void KeyboardFocus::Clear() {
     if (FocusRing* ring = Ring(false)) {
         ring->target = {};

@@ -37,6 +37,10 @@ public:
     // nothing.
     static TapRouter::Result Activate();
     static void Clear();
+    // Taps `object` where a finger could reach it: at the first point of a grid over the canvas
+    // part of its rectangle where a tap reaches its handler (for layers such as a pop-up's dimming
+    // panel, whose centre lies under the pop-up). Undelivered when no such point exists.
+    static TapRouter::Result TapUncovered(GameObject* object);
 
     // Ring look: this far outside the object, this thick.
     static constexpr float kRingMargin = 10.f;

@@ -201,4 +201,20 @@ TEST_F(KeyboardFocusTest, FocusScrollsATileIntoItsListsViewport) {
     EXPECT_TRUE(KeyboardFocus::Targets().empty());
 }
 
+// A dimming layer under a pop-up is tapped where it shows; covered all over, it takes no tap.
+TEST_F(KeyboardFocusTest, ALayerIsTappedWhereItShowsAndNotWhenCoveredAllOver) {
+    GameObject* fade = Tile("Fade", {0, 0}, {1200, 2000});
+    Tile("Card", {0, 0}, {900, 1200});
+    const TapRouter::Result r = KeyboardFocus::TapUncovered(fade);
+    EXPECT_TRUE(r.delivered);
+    EXPECT_EQ(r.handler, fade);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Fade"}));
+
+    auto* overlay = GameObject::Create("Overlay");
+    overlay->transform()->SetSize({1080, 1920});
+    overlay->AddComponent<Image>();
+    EXPECT_FALSE(KeyboardFocus::TapUncovered(fade).delivered);
+    EXPECT_EQ(taps.size(), 1u);
+}
+
 } // namespace
