@@ -1,5 +1,6 @@
 #include "game/shell/AccessSwitch.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Animator.h"
 #include "game/shell/AccessSettings.h"
 
