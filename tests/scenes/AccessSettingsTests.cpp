@@ -37,9 +37,15 @@ double MiddleLuminance(const engine::Sprite& sprite) {
     return Luminance(over(0), over(1), over(2));
 }
 
+// The engine's switches are class-wide: later tests get them back at rest.
+void ResetEngineSwitches() {
+    engine::Text::SetScale(1.f);
+    engine::Tweens::SetReducedMotion(false);
+}
+
 class AccessHubTest : public hub_scene_test::CategorySelectionSceneTest {
 protected:
-    ~AccessHubTest() override { AccessSettings::Apply(); }
+    ~AccessHubTest() override { ResetEngineSwitches(); }
 };
 
 // Each switch flips its setting, stores it as 1 or -1, applies it at once and shows it.
@@ -109,7 +115,7 @@ namespace {
 
 class AccessLevelTest : public LevelSceneTest {
 protected:
-    ~AccessLevelTest() override { AccessSettings::Apply(); }
+    ~AccessLevelTest() override { ResetEngineSwitches(); }
     // "Ball" with b, l, l and x in the pool and locked b, a in cells 0 and 1.
     void PlayBall() {
         auto level = CategoryNamed(kSport)->Levels[0];
