@@ -1,10 +1,12 @@
-// The category selection drawn by the real binary at the reference size and at a small phone's:
-// a blank, shifted or wrongly scaled frame misses the parts it must show.
+// The category selection drawn by the real binary at the reference size and at a small phone's,
+// and there with larger text: a blank, shifted or wrongly scaled frame misses the parts it must
+// show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "engine/platform/FileIo.h"
 #include "engine/platform/ImageCodec.h"
@@ -74,10 +76,11 @@ double Near(const engine::Bitmap& image, const Patch& patch, float scale) {
     return samples ? static_cast<double>(near) / samples : 0.0;
 }
 
-class HubScreenshot : public ::testing::TestWithParam<int> {};
+// The width, and whether larger text is on.
+class HubScreenshot : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(HubScreenshot, ShowsTheBalanceTheTilesAndTheDetailsPanel) {
-    const int width = GetParam();
+    const auto [width, largeText] = GetParam();
     const int height = width * 16 / 9;
     const float scale = static_cast<float>(width) / 1080.f;
     const std::string size = " " + std::to_string(width) + " " + std::to_string(height);
@@ -86,11 +89,12 @@ TEST_P(HubScreenshot, ShowsTheBalanceTheTilesAndTheDetailsPanel) {
     const auto details = game.folder() / "details.png";
     const auto run = game.AutomateFrom(
         "Category_selection_scene",
-        {"frames 30", "screenshot " + rest.string() + size,
+        {largeText ? "set-pref LargeText 1" : "frames 1", "load-scene Category_selection_scene", "frames 30",
+         "screenshot " + rest.string() + size,
          "tap Canvas/GOCategoryScreen/OpenedCategories/OpenCategoryList/OpenedContainerCategory/Category0", "wait 2",
          "screenshot " + details.string() + size},
         "--system-language English");
-    ASSERT_EQ(run.lines.size(), 5u) << run.errors;
+    ASSERT_EQ(run.lines.size(), 7u) << run.errors;
     struct Shot {
         std::filesystem::path file;
         std::vector<Area> areas;
@@ -115,6 +119,7 @@ TEST_P(HubScreenshot, ShowsTheBalanceTheTilesAndTheDetailsPanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReferenceAndSmallPhone, HubScreenshot, ::testing::Values(1080, 720));
+INSTANTIATE_TEST_SUITE_P(ReferenceAndSmallPhone, HubScreenshot,
+                         ::testing::Values(std::tuple{1080, false}, std::tuple{720, false}, std::tuple{720, true}));
 
 } // namespace

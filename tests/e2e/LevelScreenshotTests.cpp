@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "engine/platform/FileIo.h"
 #include "engine/platform/ImageCodec.h"
@@ -49,25 +50,27 @@ Sampled Sample(const engine::Bitmap& image, const Area& a, float scale) {
     return s;
 }
 
-class LevelScreenshot : public ::testing::TestWithParam<int> {};
+// The width, and whether larger text and high-contrast tiles are on.
+class LevelScreenshot : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(LevelScreenshot, ShowsThePictureTheAnswerRowThePoolAndTheCoins) {
-    const int width = GetParam();
+    const auto [width, access] = GetParam();
     const int height = width * 16 / 9;
     const float scale = static_cast<float>(width) / 1080.f;
     GameBinary game;
     const auto file = game.folder() / "level.png";
     const auto run = game.AutomateFrom(
         "TestPlay",
-        {"frames 30", "tree", "screenshot " + file.string() + " " + std::to_string(width) + " " + std::to_string(height),
-         "quit"},
+        {access ? "set-pref LargeText 1" : "frames 1", access ? "set-pref HighContrast 1" : "frames 1",
+         "load-scene TestPlay", "frames 30", "tree",
+         "screenshot " + file.string() + " " + std::to_string(width) + " " + std::to_string(height), "quit"},
         "--system-language English");
-    ASSERT_EQ(run.lines.size(), 4u) << run.errors;
-    const auto tree = GameBinary::Parse(run.lines[1]);
+    ASSERT_EQ(run.lines.size(), 7u) << run.errors;
+    const auto tree = GameBinary::Parse(run.lines[4]);
     ASSERT_TRUE(tree);
     ASSERT_STREQ((*tree)["scene"].GetString(), "TestPlay");
-    const auto shot = GameBinary::Parse(run.lines[2]);
-    ASSERT_TRUE(shot && (*shot)["ok"].GetBool()) << run.lines[2];
+    const auto shot = GameBinary::Parse(run.lines[5]);
+    ASSERT_TRUE(shot && (*shot)["ok"].GetBool()) << run.lines[5];
 
     const auto bytes = engine::FileIo::ReadBytes(file);
     ASSERT_TRUE(bytes.has_value());
@@ -85,6 +88,7 @@ TEST_P(LevelScreenshot, ShowsThePictureTheAnswerRowThePoolAndTheCoins) {
     EXPECT_EQ(margin.different, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReferenceAndSmallPhone, LevelScreenshot, ::testing::Values(1080, 720));
+INSTANTIATE_TEST_SUITE_P(ReferenceAndSmallPhone, LevelScreenshot,
+                         ::testing::Values(std::tuple{1080, false}, std::tuple{720, false}, std::tuple{720, true}));
 
 } // namespace
