@@ -37,7 +37,8 @@ public:
     std::u16string DisplayText() const;
 
     // Every text's size is multiplied by this (larger text for players who need it), as far as the
-    // text still fits its rectangle; a text never draws smaller than it would unscaled.
+    // text still fits its rectangle (a one-line rectangle grows with it, see FitHeightFactor); a
+    // text never draws smaller than it would unscaled.
     static float Scale() { return scale_; }
     static void SetScale(float scale);
     // The size to draw at before fitting: fontSize times the scale.
@@ -46,6 +47,10 @@ public:
     bool FitsRect() const { return bestFit_ || scale_ > 1.f; }
     // The smallest size fitting may shrink to.
     float FitFloor() const { return bestFit_ ? minFontSize_ : fontSize_; }
+    // How much of a rectangle `height` tall a text may fill: a rectangle cut to one unscaled line
+    // lends a scaled line the same share above and below (the text stays centred on its place);
+    // taller ones hold their lines inside.
+    float FitHeightFactor(float height) const { return scale_ > 1.f && height < 2.f * fontSize_ ? scale_ : 1.f; }
 
 private:
     std::u16string text_;

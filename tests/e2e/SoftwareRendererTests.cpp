@@ -400,14 +400,15 @@ protected:
     }
 };
 
-// Larger text grows where its rectangle has room, shrinks back to fit where it has not, and never
-// draws smaller than unscaled.
+// Larger text grows where its rectangle has room, shrinks back to fit its width where it has not
+// (a one-line rectangle lends it the scale's share of height, centred), and never draws smaller
+// than unscaled.
 TEST_F(LargerTextTest, GrowsWhereThereIsRoomAndStaysInsideItsRectangle) {
     struct Case {
         const char* what;
         Vec2 rect;
     };
-    const Case cases[] = {{"room to grow", {900, 300}}, {"a tight rectangle", {330, 90}}};
+    const Case cases[] = {{"room to grow", {900, 300}}, {"a one-line rectangle", {600, 100}}, {"a narrow one", {330, 300}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Text* label = Label(c.rect, u"Wordsmith", 60.f);
@@ -422,10 +423,11 @@ TEST_F(LargerTextTest, GrowsWhereThereIsRoomAndStaysInsideItsRectangle) {
         EXPECT_GE(large.Width(), plain.Width());
         EXPECT_GE(large.left, -c.rect.x / 2.f - 1.f);
         EXPECT_LE(large.right, c.rect.x / 2.f + 1.f);
-        EXPECT_GE(large.bottom, -c.rect.y / 2.f - 1.f);
-        EXPECT_LE(large.top, c.rect.y / 2.f + 1.f);
-        if (c.rect.x > 800.f) {
-            EXPECT_GT(large.Width(), plain.Width() * 1.2f);
+        const float lent = c.rect.y < 120.f ? 1.3f : 1.f;
+        EXPECT_GE(large.bottom, -c.rect.y * lent / 2.f - 1.f);
+        EXPECT_LE(large.top, c.rect.y * lent / 2.f + 1.f);
+        if (c.rect.x > 500.f) {
+            EXPECT_GT(large.Height(), plain.Height() * 1.2f);
         }
         Object::Destroy(label->gameObject());
     }

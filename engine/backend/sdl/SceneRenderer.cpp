@@ -467,7 +467,7 @@ void SceneRenderer::DrawText(const Text& text, const Affine2& toWorld) {
     r.shrinkToFit = text.FitsRect();
     r.minPixelSize = Pixels(text.FitFloor() * scale_);
     r.fitWidth = Pixels(size.x * scale_);
-    r.fitHeight = Pixels(size.y * scale_);
+    r.fitHeight = Pixels(size.y * text.FitHeightFactor(size.y) * scale_);
     const TextCache::Block block = texts_.Get(r);
     if (!block.ref.texture) return;
     ++stats_.texts;

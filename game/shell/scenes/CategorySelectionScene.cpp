@@ -48,7 +48,7 @@ using engine::Vec2;
 // Vertical layout, centres in canvas units (+960 at the top to -960; nothing that matters lies
 // within 80 units of either edge).
 constexpr float kTopBarY = 800.f;
-constexpr float kYourPackagesY = 664.f;
+constexpr float kYourPackagesY = 672.f;
 constexpr float kOpenedListY = 330.f;
 constexpr Vec2 kOpenedListSize{1080.f, 560.f};
 constexpr Vec2 kOpenedTile{400.f, 520.f};
