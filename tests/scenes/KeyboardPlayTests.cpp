@@ -5,8 +5,10 @@
 
 #include "app/KeyboardPlay.h"
 #include "engine/ui/Animator.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "game/localization/BlockWithManyLanguagesCntrl.h"
+#include "game/shell/AccessSettings.h"
 #include "app/ObjectPaths.h"
 #include "tests/scenes/CategorySelectionSceneFixture.h"
 
@@ -134,10 +136,18 @@ TEST_F(KeyboardPlayTest, EscapeClosesALevelPopUpBeforeItLeavesTheLevel) {
 }
 
 // The first start to the end of the tutorial by Tab and Enter alone: at each step the focus finds
-// only what the tutorial lets through, and Escape does nothing all the way.
-TEST_F(KeyboardPlayTest, TheTutorialPlaysByKeysAloneAndEscapeDoesNothingThere) {
+// only what the tutorial lets through, and Escape does nothing all the way; with reduced motion the
+// steps follow each other just the same.
+class KeyboardTutorialTest : public KeyboardPlayTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ~KeyboardTutorialTest() override { engine::Tweens::SetReducedMotion(false); }
+};
+
+TEST_P(KeyboardTutorialTest, TheTutorialPlaysByKeysAloneAndEscapeDoesNothingThere) {
+    if (GetParam()) engine::PlayerPrefs::SetInt(AccessSettings::REDUCED_MOTION_KEY, AccessSettings::ON);
     FirstStart();
     Enter();
+    ASSERT_EQ(engine::Tweens::ReducedMotion(), GetParam());
     runner.Seconds(1.0);
     EXPECT_EQ(TargetPaths(), (std::vector<std::string>{kPlay}));
     EXPECT_FALSE(KeyboardPlay::Key("Escape"));
@@ -151,7 +161,7 @@ TEST_F(KeyboardPlayTest, TheTutorialPlaysByKeysAloneAndEscapeDoesNothingThere) {
         const int before = engine::PlayerPrefs::GetInt(ConstantsManager::KEY_FOR_TUTORIAL);
         EXPECT_FALSE(KeyboardPlay::Key("Escape"));
         EXPECT_EQ(engine::PlayerPrefs::GetInt(ConstantsManager::KEY_FOR_TUTORIAL), before);
-        ASSERT_EQ(TargetPaths().size(), 1u) << (TargetPaths().empty() ? "" : TargetPaths()[1]);
+        ASSERT_EQ(TargetPaths().size(), 1u) << ::testing::PrintToString(TargetPaths());
         KeyboardPlay::Key("Tab");
         EXPECT_TRUE(KeyboardPlay::Key("Return")) << Focus();
         runner.Seconds(1.7);
@@ -161,6 +171,8 @@ TEST_F(KeyboardPlayTest, TheTutorialPlaysByKeysAloneAndEscapeDoesNothingThere) {
     EXPECT_TRUE(KeyboardPlay::Key("Tab"));
     EXPECT_EQ(Focus(), kSettings);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutMotion, KeyboardTutorialTest, ::testing::Bool());
 
 TEST_F(KeyboardPlayTest, EnterOnAPoolSlotPutsItsLetterIntoTheRow) {
     Enter();
