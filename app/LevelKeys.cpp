@@ -28,10 +28,16 @@ void CollectSlots(engine::GameObject* o, std::vector<LetterInPool*>& out) {
     for (const auto& child : o->children()) CollectSlots(child.get(), out);
 }
 
+// A letter in capitals for comparing: the capital "ẞ" counts as the "ß" that simple mapping keeps.
+char16_t Capital(char16_t c) {
+    const char16_t upper = engine::ToUpperSimple(c);
+    return upper == u'ẞ' ? u'ß' : upper;
+}
+
 // The letter a slot holds, in capitals; 0 for an empty slot.
 char16_t HeldLetter(const LetterInPool& slot) {
     const auto& letter = slot.CurrentLetter();
-    return letter ? engine::ToUpperSimple(letter->Character) : u'\0';
+    return letter ? Capital(letter->Character) : u'\0';
 }
 
 // The first active object below `o` (itself included) that `match` accepts.
@@ -69,7 +75,7 @@ int LevelKeys::Type(std::u16string_view text) {
     if (!e) return 0;
     int delivered = 0;
     for (const char16_t c : text) {
-        const char16_t letter = engine::ToUpperSimple(c);
+        const char16_t letter = Capital(c);
         if (letter == u'\0') continue;
         // Looked up again for every letter: the previous tap moved a letter out of the pool.
         std::vector<LetterInPool*> slots;

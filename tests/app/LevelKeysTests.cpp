@@ -61,6 +61,7 @@ TEST_F(LevelKeysTest, ETakesAnYoAndSsASharpSWhereThePoolHasNoLetterOfTheirOwn) {
         {"е keeps to its own letter first", u"ЁЕ", u"е", u"Е"},
         {"ss takes ß", u"FUß", u"fuss", u"FUß"},
         {"ß typed as itself", u"FUß", u"fuß", u"FUß"},
+        {"ẞ typed for ß", u"FUß", u"FUẞ", u"FUß"},
         {"an S of the pool goes first", u"SFUß", u"fus", u"FUS"},
         {"one s waits for the second", u"ßA", u"s", u""},
         {"another letter between breaks the pair", u"ßA", u"sas", u"A"},
