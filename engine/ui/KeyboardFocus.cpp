@@ -103,12 +103,18 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
     for (const auto& child : o.children()) Collect(*child, out);
 }
 
+// The ring lives as the last child of the focused object's root (see Focus), or as a root of its own.
 FocusRing* Ring(bool create) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    for (const auto& root : e->roots())
-        if (root->name() == kRingName && !root->IsDestroyPending())
-            if (auto* ring = root->GetComponent<FocusRing>()) return ring;
+    const auto ringOn = [](const GameObject& o) -> FocusRing* {
+        return o.name() == kRingName && !o.IsDestroyPending() ? o.GetComponent<FocusRing>() : nullptr;
+    };
+    for (const auto& root : e->roots()) {
+        if (FocusRing* ring = ringOn(*root)) return ring;
+        for (const auto& child : root->children())
+            if (FocusRing* ring = ringOn(*child)) return ring;
+    }
     if (!create) return nullptr;
     GameObject* object = GameObject::Create(kRingName);
     GameObject* shown = GameObject::Create("Ring", object->transform());
@@ -220,6 +226,13 @@ bool KeyboardFocus::Focus(GameObject* object) {
     FocusRing* ring = Ring(true);
     if (!ring) return false;
     ScrollIntoView(*object);
+    // Last under the target's own root: over everything in it, and over the other roots whenever
+    // the target's root is on top (an outside service's overlay keeps itself last among the roots).
+    // Keys come between frames, so the tree is not being walked now.
+    Transform* root = object->transform();
+    while (root->parent()) root = root->parent();
+    if (ring->transform()->parent() != root) ring->transform()->SetParent(root, true);
+    ring->transform()->SetAsLastSibling();
     ring->target = Ref<GameObject>(object);
     ring->Follow();
     return true;

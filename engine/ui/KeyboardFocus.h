@@ -16,8 +16,8 @@ class Image;
 // under a finger). An object is a focus target when it is active, has a clickable tap handler, is
 // not a full-screen layer (fade panels, tap catchers), and a tap at its centre reaches its handler;
 // an object in a scroll view counts while the view itself can be tapped, and is scrolled into the
-// viewport when focused. The focus shows as a ring ("FocusRing", a root object of the scene drawn
-// over everything) and is forgotten with the scene.
+// viewport when focused. The focus shows as a ring ("FocusRing", made the last child of the focused
+// object's root, so it is drawn over everything there) and is forgotten with the scene.
 class KeyboardFocus {
 public:
     enum class Move { Next, Previous, Up, Down, Left, Right };

@@ -37,7 +37,7 @@ TEST(KeyboardFlow, TabReturnAndEscapeOpenAndCloseTheSettingsAndTheFocusIsAnswere
     EXPECT_DOUBLE_EQ(CardY(*open), 0.0);
     // The ring is drawn over the focused button.
     bool ring = false;
-    for (const auto& o : (*open)["objects"].GetArray()) ring = ring || std::string(o["path"].GetString()) == "FocusRing/Ring";
+    for (const auto& o : (*open)["objects"].GetArray()) ring = ring || std::string(o["path"].GetString()).ends_with("FocusRing/Ring");
     EXPECT_FALSE(ring) << "the button the ring was on lies under the card now";
     EXPECT_NE(run.lines[7].find("\"handled\":true"), std::string::npos) << run.lines[7];
     const auto closed = GameBinary::Parse(run.lines[9]);

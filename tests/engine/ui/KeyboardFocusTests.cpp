@@ -45,11 +45,15 @@ protected:
     }
     static std::string Name(const GameObject* o) { return o ? o->name() : std::string("(none)"); }
 
+    // The ring's bars, wherever the ring lives (a root, or the last child of a root).
     GameObject* RingBars() {
-        GameObject* root = nullptr;
-        for (const auto& r : runner->engine().roots())
-            if (r->name() == "FocusRing") root = r.get();
-        return root && !root->children().empty() ? root->children().front().get() : nullptr;
+        GameObject* ring = nullptr;
+        for (const auto& r : runner->engine().roots()) {
+            if (r->name() == "FocusRing") ring = r.get();
+            for (const auto& child : r->children())
+                if (child->name() == "FocusRing") ring = child.get();
+        }
+        return ring && !ring->children().empty() ? ring->children().front().get() : nullptr;
     }
 
     std::unique_ptr<HeadlessRunner> runner;
@@ -159,6 +163,23 @@ TEST_F(KeyboardFocusTest, TheRingFramesTheFocusedObjectAndFollowsItsMoves) {
         return std::vector<float>{top->position().x, top->position().y + top->size().y / 2.f,
                                   left->position().x - left->size().x / 2.f, top->size().x};
     };
+    // The ring is the last child of its target's root, so it lies over what is drawn there, also
+    // over a root that keeps itself on top when the target is in it.
+    GameObject* ring = bars->parent();
+    EXPECT_EQ(ring->parent(), canvas);
+    EXPECT_EQ(ring->transform()->GetSiblingIndex(), canvas->transform()->childCount() - 1);
+    auto* overlay = GameObject::Create("Overlay");
+    overlay->transform()->SetSize({1080, 1920});
+    GameObject* onOverlay = Tile("OnOverlay", {0, -600}, {200, 200}, overlay->transform());
+    ASSERT_TRUE(KeyboardFocus::Focus(onOverlay));
+    EXPECT_EQ(ring->parent(), overlay);
+    EXPECT_EQ(ring->transform()->GetSiblingIndex(), overlay->transform()->childCount() - 1);
+    // Gone with the overlay, a ring is made anew for the next focus.
+    Object::Destroy(overlay);
+    runner->Frames(1);
+    ASSERT_TRUE(KeyboardFocus::Focus(tile));
+    bars = RingBars();
+    ASSERT_NE(bars, nullptr);
     const float m = KeyboardFocus::kRingMargin;
     EXPECT_EQ(frameOf(), (std::vector<float>{100.f, 275.f + m, -50.f - m, 300.f + 2.f * m}));
     tile->transform()->SetLocalPosition({-100, 0, 0});
