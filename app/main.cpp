@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     engine::Log::Info("Lumivex " + std::string(BuildSettings::Version()) + "; resources from " + ResourceFolders());
     options.echoLog = !cl->automation;
     options.registerScenes = [] { RegisterGameScenes(); };
+    // A real frame gives the settings writer its time; nothing waits for it but a scene change and the quit.
+    options.settleWritesEachFrame = false;
     engine::HeadlessRunner runner(options);
 
     std::unique_ptr<GameHost> host;

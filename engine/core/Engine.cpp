@@ -408,6 +408,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 void Engine::PerformSceneLoad(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
+    if (beforeSceneLoad_) beforeSceneLoad_();
     // Kept objects that sit under scene objects move to the top so they outlive their parents.
     const auto roots = roots_;
     for (const auto& root : roots) {

@@ -99,6 +99,8 @@ public:
 
     // Per-frame services, run after routines. Returns an id for RemoveFrameHook.
     int AddFrameHook(std::function<void(float deltaTime)> hook);
+    // Runs just before a scene replaces the active one (the platform waits there for pending writes).
+    void SetBeforeSceneLoad(std::function<void()> hook) { beforeSceneLoad_ = std::move(hook); }
     void RemoveFrameHook(int id);
 
     // Quit: OnApplicationQuit for every live component, then everything is destroyed.
@@ -179,6 +181,7 @@ private:
     std::vector<std::weak_ptr<Object>> destroyQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::map<int, std::function<void(float)>> hooks_;
+    std::function<void()> beforeSceneLoad_;
 
     std::map<int, SceneEntry> scenes_;
     SceneInfo active_;

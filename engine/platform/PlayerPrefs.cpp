@@ -45,8 +45,12 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetString(const std::string& key, std::string_view value) { Current()->SetString(key, value); }
+void PlayerPrefs::SetStringMoved(const std::string& key, std::string&& value) {
+    Current()->SetStringMoved(key, std::move(value));
+}
 bool PlayerPrefs::HasKey(const std::string& key) { return Current()->HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Current()->DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Current()->DeleteAll(); }
+void PlayerPrefs::Flush() { Current()->Flush(); }
 
 } // namespace engine

@@ -63,7 +63,18 @@ const char* const kNeverNote = "; it is left as it is and nothing is stored in i
 } // namespace
 
 SettingsStore::SettingsStore(ConstructionTag) {}
-SettingsStore::~SettingsStore() = default;
+
+SettingsStore::~SettingsStore() {
+    if (!_writer.joinable()) return;
+    {
+        std::unique_lock lock(_mutex);
+        _held = false;
+        FlushLocked(lock);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    _writer.join();
+}
 
 std::shared_ptr<SettingsStore> SettingsStore::InMemory() { return std::make_shared<SettingsStore>(ConstructionTag{}); }
 
@@ -82,6 +93,8 @@ std::shared_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
         }
     }
     store->OpenFile(folder / std::filesystem::path(fileName));
+    // A file this run may never write needs no writer.
+    if (store->_fileState != FileState::NotRead) store->StartWriter();
     return store;
 }
 
@@ -97,6 +110,7 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
         _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, rows, error);
     }
     if (_db) {
+        _persistent = true;
         Take(rows);
         return;
     }
@@ -150,6 +164,7 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
     std::vector<SettingsDatabase::Row> fresh;
     SettingsDatabase::Error freshError;
     _db = SettingsDatabase::Open(file, SettingsDatabase::Mode::ReadWrite, fresh, freshError);
+    _persistent = _db != nullptr;
     if (!_db) {
         _fileState = FileState::Absent;
         _problem = ProblemOf(freshError.kind);
@@ -171,6 +186,11 @@ void SettingsStore::OpenFile(const std::filesystem::path& file) {
     Log::Error(head + "; moved it to " + Quoted(aside) + " and carried over the " + std::to_string(found) +
                " values that could still be read");
     Take(rows);
+}
+
+void SettingsStore::StartWriter() {
+    _writeBehind = true;
+    _writer = std::thread([this] { WriterLoop(); });
 }
 
 void SettingsStore::Take(std::vector<SettingsDatabase::Row>& rows) {
@@ -203,7 +223,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(_mutex);
     _values.insert_or_assign(std::string(key), Value{false, value, {}});
     Forget(key);
-    if (_db && _owed.empty() && !_owesClearAll) Written(_db->PutInt(key, value), key);
+    if (Direct()) Written(_db->PutInt(key, value), key);
     else Owe(key);
 }
 
@@ -213,11 +233,13 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return it != _values.end() && it->second.isText ? it->second.text : std::string(defaultValue);
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
+void SettingsStore::SetString(std::string_view key, std::string_view value) { SetStringMoved(key, std::string(value)); }
+
+void SettingsStore::SetStringMoved(std::string_view key, std::string&& value) {
     std::lock_guard lock(_mutex);
-    _values.insert_or_assign(std::string(key), Value{true, 0, std::string(value)});
+    const auto it = _values.insert_or_assign(std::string(key), Value{true, 0, std::move(value)}).first;
     Forget(key);
-    if (_db && _owed.empty() && !_owesClearAll) Written(_db->PutText(key, value), key);
+    if (Direct()) Written(_db->PutText(key, it->second.text), key);
     else Owe(key);
 }
 
@@ -233,7 +255,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (it == _values.end() && !damaged) return;
     if (it != _values.end()) _values.erase(it);
     Forget(key);
-    if (_db && _owed.empty() && !_owesClearAll) Written(_db->Delete(key), key);
+    if (Direct()) Written(_db->Delete(key), key);
     else Owe(key);
 }
 
@@ -243,7 +265,9 @@ void SettingsStore::DeleteAll() {
     _damaged.clear();
     _owed.clear();
     _owesClearAll = true;
-    CatchUp();
+    _clearAllAt = ++_changes;
+    if (_writeBehind) _wake.notify_one();
+    else CatchUp();
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
@@ -267,7 +291,10 @@ std::vector<std::string> SettingsStore::DamagedKeys() const {
 }
 
 bool SettingsStore::MoveKey(std::string_view from, std::string_view to) {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
+    // A damaged row is moved in the file itself, so what is pending goes first and the move is made here.
+    FlushLocked(lock);
+    std::lock_guard db(_dbMutex);
     const bool direct = _db && _owed.empty() && !_owesClearAll;
     const auto damage = _damaged.find(from);
     if (damage != _damaged.end()) {
@@ -293,19 +320,16 @@ bool SettingsStore::MoveKey(std::string_view from, std::string_view to) {
         const Value& held = _values.find(to)->second;
         const SettingsDatabase::Row row{std::string(to), held.isText, held.intValue, held.text};
         const bool ok = _db->MoveKey(from, to, &row);
-        if (!ok) _owed.emplace(from);
         Written(ok, to);
+        if (!ok) _owed.insert_or_assign(std::string(from), _changes);
     } else {
-        _owed.emplace(from);
+        _owed.insert_or_assign(std::string(from), ++_changes);
         Owe(to);
     }
     return true;
 }
 
-bool SettingsStore::IsPersistent() const {
-    std::lock_guard lock(_mutex);
-    return _db != nullptr;
-}
+bool SettingsStore::IsPersistent() const { return _persistent; }
 
 const std::filesystem::path& SettingsStore::FilePath() const { return _file; }
 
@@ -314,54 +338,173 @@ SettingsStore::WriteProblem SettingsStore::Problem() const {
     return _problem;
 }
 
-// The value stays in memory either way, so the run goes on consistently; the file is owed the key.
+bool SettingsStore::Direct() const { return !_writeBehind && _db && _owed.empty() && !_owesClearAll; }
+
+// A write made in place. The value stays in memory either way, so the run goes on consistently; the file is
+// owed the key.
 void SettingsStore::Written(bool ok, std::string_view key) {
+    const uint64_t change = ++_changes;
+    _attempted = change;
     if (ok) {
+        _committed = change;
+        ++_commits;
         Report(WriteProblem::None, {});
         return;
     }
-    _owed.emplace(key);
+    _owed.insert_or_assign(std::string(key), change);
     Report(ProblemOf(_db->LastError().kind), _db->LastError().message);
 }
 
 void SettingsStore::Owe(std::string_view key) {
-    _owed.emplace(key);
-    CatchUp();
+    _owed.insert_or_assign(std::string(key), ++_changes);
+    if (_writeBehind) _wake.notify_one();
+    else CatchUp();
 }
 
-// Stores everything the file has missed, reconnecting first when there is no writable connection.
+// Stores everything the file has missed, in place, reconnecting first when there is no writable connection.
 bool SettingsStore::CatchUp() {
-    if (_fileState == FileState::NotRead || _file.empty()) return false;
-    if (!_db && !Reconnect()) return false;
     std::vector<std::string> deleted;
     std::vector<SettingsDatabase::Row> rows;
-    for (const std::string& key : _owed) {
+    for (const auto& [key, change] : _owed) {
         if (_damaged.find(key) != _damaged.end()) continue;
         const auto it = _values.find(key);
         if (it == _values.end()) deleted.push_back(key);
         else rows.push_back({key, it->second.isText, it->second.intValue, it->second.text});
     }
-    if (!_db->CatchUp(_owesClearAll, deleted, rows)) {
-        Report(ProblemOf(_db->LastError().kind), _db->LastError().message);
+    WriteProblem problem = _problem;
+    std::string why;
+    _attempted = _changes;
+    if (!Commit(_owesClearAll, deleted, rows, problem, why)) {
+        Report(problem, why);
         return false;
     }
     _owed.clear();
     _owesClearAll = false;
+    _committed = _changes;
+    ++_commits;
     Report(WriteProblem::None, {});
     return true;
 }
 
-bool SettingsStore::Reconnect() {
+// One transaction with everything owed. Touches only what the holder of _dbMutex may: the connection and the
+// file state. On failure, problem and why say what to report (problem stays as given when the file is never
+// to be written).
+bool SettingsStore::Commit(bool clearAll, const std::vector<std::string>& deleted,
+                           const std::vector<SettingsDatabase::Row>& rows, WriteProblem& problem, std::string& why) {
+    if (_fileState == FileState::NotRead || _file.empty()) return false;
+    if (!_db && !Reconnect(problem, why)) return false;
+    if (!_db->CatchUp(clearAll, deleted, rows)) {
+        problem = ProblemOf(_db->LastError().kind);
+        why = _db->LastError().message;
+        return false;
+    }
+    problem = WriteProblem::None;
+    return true;
+}
+
+void SettingsStore::WriterLoop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stopping || (_writeBehind && !_held && (_attempted < _changes || _retry)); });
+        if (_stopping) return;
+        // Only the newest value of each key is taken: what was overwritten while pending is never written.
+        const uint64_t upTo = _changes;
+        const bool clearAll = _owesClearAll;
+        const uint64_t clearAt = _clearAllAt;
+        _retry = false;
+        std::vector<std::pair<std::string, uint64_t>> taken;
+        std::vector<std::string> deleted;
+        std::vector<SettingsDatabase::Row> rows;
+        for (const auto& [key, change] : _owed) {
+            if (_damaged.find(key) != _damaged.end()) continue;
+            taken.emplace_back(key, change);
+            const auto it = _values.find(key);
+            if (it == _values.end()) deleted.push_back(key);
+            else rows.push_back({key, it->second.isText, it->second.intValue, it->second.text});
+        }
+        WriteProblem problem = _problem;
+        std::string why;
+        lock.unlock();
+        const bool anything = clearAll || !deleted.empty() || !rows.empty();
+        bool ok = true;
+        if (anything) {
+            std::lock_guard db(_dbMutex);
+            ok = Commit(clearAll, deleted, rows, problem, why);
+            _persistent = _db != nullptr;
+        }
+        lock.lock();
+        if (ok) {
+            // A key changed again meanwhile stays owed with its newer value.
+            for (const auto& [key, change] : taken)
+                if (const auto it = _owed.find(key); it != _owed.end() && it->second == change) _owed.erase(it);
+            if (clearAll && _clearAllAt == clearAt) _owesClearAll = false;
+            _committed = upTo;
+            if (anything) ++_commits;
+            Report(WriteProblem::None, {});
+        } else {
+            Report(problem, why);
+        }
+        _attempted = upTo;
+        _tried.notify_all();
+    }
+}
+
+void SettingsStore::FlushLocked(std::unique_lock<std::mutex>& lock) {
+    if (!_writer.joinable() || !_writeBehind) return;
+    // What failed before gets one more try, as the next save would give it.
+    if ((!_owed.empty() || _owesClearAll) && _attempted >= _changes) _retry = true;
+    const uint64_t target = _changes;
+    _wake.notify_one();
+    _tried.wait(lock, [&] { return _stopping || (_attempted >= target && !_retry); });
+}
+
+void SettingsStore::Flush() {
+    std::unique_lock lock(_mutex);
+    FlushLocked(lock);
+}
+
+void SettingsStore::SetWriteBehind(bool on) {
+    std::unique_lock lock(_mutex);
+    if (on == _writeBehind) return;
+    if (!on) {
+        FlushLocked(lock);
+        _writeBehind = false;
+        return;
+    }
+    if (!_writer.joinable()) return;
+    _writeBehind = true;
+    _wake.notify_one();
+}
+
+bool SettingsStore::WritesBehind() const {
+    std::lock_guard lock(_mutex);
+    return _writeBehind;
+}
+
+SettingsStore::Progress SettingsStore::WriteProgress() const {
+    std::lock_guard lock(_mutex);
+    return Progress{_changes, _committed, _commits};
+}
+
+void SettingsStore::HoldWritesForTesting(bool hold) {
+    {
+        std::lock_guard lock(_mutex);
+        _held = hold;
+    }
+    _wake.notify_one();
+}
+
+bool SettingsStore::Reconnect(WriteProblem& problem, std::string& why) {
     if (_fileState == FileState::Absent) {
         // Made only where nothing is: a file that turned up meanwhile holds a state this run never read.
         const int fd = ::open(_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             const bool turnedUp = errno == EEXIST;
-            const WriteProblem problem = turnedUp ? WriteProblem::NotLoaded
-                                         : errno == ENOSPC || errno == EDQUOT ? WriteProblem::Full
-                                                                              : WriteProblem::ReadOnly;
             if (turnedUp) _fileState = FileState::NotRead;
-            Report(problem, turnedUp ? "the file was made by someone else meanwhile" : std::strerror(errno));
+            problem = turnedUp ? WriteProblem::NotLoaded
+                      : errno == ENOSPC || errno == EDQUOT ? WriteProblem::Full
+                                                           : WriteProblem::ReadOnly;
+            why = turnedUp ? "the file was made by someone else meanwhile" : std::strerror(errno);
             return false;
         }
         ::close(fd);
@@ -370,7 +513,11 @@ bool SettingsStore::Reconnect() {
     std::vector<SettingsDatabase::Row> ignored;
     SettingsDatabase::Error error;
     _db = SettingsDatabase::Open(_file, SettingsDatabase::Mode::ReadWrite, ignored, error);
-    if (!_db) Report(ProblemOf(error.kind), error.message);
+    _persistent = _db != nullptr;
+    if (!_db) {
+        problem = ProblemOf(error.kind);
+        why = error.message;
+    }
     return _db != nullptr;
 }
 

@@ -1,21 +1,28 @@
 #pragma once
 #include "engine/platform/SettingsDatabase.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
 // Stored settings: integers and UTF-8 texts by key, kept in an SQLite database in the data folder.
-// The database runs in WAL mode with synchronous=FULL, and every write is its own transaction, so a
-// write that has returned survives a crash of the process and a power cut, and a write cut short leaves
-// the previous value. Reads come from a copy held in memory, loaded when the store opens.
+// The database runs in WAL mode with synchronous=FULL, and every commit is one transaction, so a commit
+// survives a crash of the process and a power cut, and one cut short leaves the previous values. Reads come
+// from a copy held in memory, loaded when the store opens.
+// A store on a file writes behind: a change is made in memory at once (every read sees it) and one writer
+// thread of the store commits all that changed since its last commit, so a caller never waits for the disk.
+// A value overwritten while pending is skipped, never written after a newer one. Flush() waits for the
+// commit; closing the store flushes. SetWriteBehind(false) makes every write commit before it returns.
 // The store holds its file exclusively while it is open: a second store on the same file, in this
 // process or another, can neither read nor write it.
 class SettingsStore {
@@ -75,6 +82,8 @@ public:
     // A missing key, or a key that holds an integer, reads as defaultValue.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
+    // The same, taking over the text instead of copying it (a saved game is large).
+    void SetStringMoved(std::string_view key, std::string&& value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -94,8 +103,29 @@ public:
     bool IsPersistent() const;
     // The database file; empty for a store that never had one.
     const std::filesystem::path& FilePath() const;
-    // None while writes reach the file (and always for a store made to live in memory).
+    // None while writes reach the file (and always for a store made to live in memory). While writing behind,
+    // this is what the last attempt to commit found.
     WriteProblem Problem() const;
+
+    // Whether changes are committed by the writer thread (on for a store on a file) or by the call that makes
+    // them. Turning it off waits for what is pending.
+    void SetWriteBehind(bool on);
+    bool WritesBehind() const;
+    // Waits until every change made so far has been tried on the file: committed, or failed and reported
+    // through Problem(). A change that failed before is tried once more. Returns at once when writing in place.
+    void Flush();
+
+    // Changes made since the store opened, the number of them that have reached the file, and the
+    // transactions that took them there.
+    struct Progress {
+        uint64_t changes = 0;
+        uint64_t committed = 0;
+        uint64_t commits = 0;
+    };
+    Progress WriteProgress() const;
+    // Keeps the writer thread from starting a commit until called with false, so that tests can look at a
+    // store whose writes are pending.
+    void HoldWritesForTesting(bool hold);
 
 private:
     struct Value {
@@ -107,15 +137,25 @@ private:
     enum class FileState { Read, Absent, NotRead };
 
     void OpenFile(const std::filesystem::path& file);
+    void StartWriter();
     void Take(std::vector<SettingsDatabase::Row>& rows);
     void Forget(std::string_view key);
+    void Changed(std::string_view key);
     void Written(bool ok, std::string_view key);
     void Owe(std::string_view key);
-    bool Reconnect();
+    bool Reconnect(WriteProblem& problem, std::string& why);
     bool CatchUp();
+    bool Commit(bool clearAll, const std::vector<std::string>& deleted, const std::vector<SettingsDatabase::Row>& rows,
+                WriteProblem& problem, std::string& why);
+    void FlushLocked(std::unique_lock<std::mutex>& lock);
+    void WriterLoop();
+    bool Direct() const;
     void Report(WriteProblem problem, const std::string& why);
 
     mutable std::mutex _mutex;
+    // Held by whoever uses _db. Never waited for while holding _mutex, except by calls on the
+    // owner's side that first made the writer idle.
+    std::mutex _dbMutex;
     std::map<std::string, Value, std::less<>> _values;
     // Damaged keys, with what is wrong with each.
     std::map<std::string, std::string, std::less<>> _damaged;
@@ -123,9 +163,25 @@ private:
     std::filesystem::path _file;
     FileState _fileState = FileState::Read;
     WriteProblem _problem = WriteProblem::None;
-    // What the file has missed while writes failed.
-    std::set<std::string, std::less<>> _owed;
+    std::atomic<bool> _persistent = false;
+    // What the file has not taken yet (pending or failed), each key with the number of its last change.
+    std::map<std::string, uint64_t, std::less<>> _owed;
     bool _owesClearAll = false;
+    uint64_t _clearAllAt = 0;
+
+    // The writer thread and its bookkeeping, all under _mutex.
+    std::thread _writer;
+    std::condition_variable _wake;
+    std::condition_variable _tried;
+    bool _writeBehind = false;
+    bool _stopping = false;
+    bool _held = false;
+    bool _retry = false;
+    uint64_t _changes = 0;
+    // Changes up to this number have been tried on the file; up to _committed, committed.
+    uint64_t _attempted = 0;
+    uint64_t _committed = 0;
+    uint64_t _commits = 0;
 };
 
 } // namespace engine

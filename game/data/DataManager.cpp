@@ -76,7 +76,7 @@ void DataManager::OnApplicationQuit() {
 void DataManager::LoadGameState() { SavedGame::Load(*GameData); }
 
 void DataManager::SaveGameState() {
-    const std::string text = GameDataJson::ToJson(*GameData);
+    std::string text = GameDataJson::ToJson(*GameData);
     // A text over the bound would not read back: the previous save is worth more than it.
     const bool writable = !text.empty() && text.size() <= GameDataJson::kMaxTextBytes;
     SaveStatus::NoteStateWritten(writable);
@@ -86,7 +86,7 @@ void DataManager::SaveGameState() {
                                               " bytes long, over the bound of a saved text; the previous save is kept");
         return;
     }
-    engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, text);
+    engine::PlayerPrefs::SetStringMoved(ConstantsManager::PP_GAME_DATA, std::move(text));
 }
 
 bool DataManager::BuyForCoins(int price) {

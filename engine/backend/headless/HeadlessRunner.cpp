@@ -49,6 +49,8 @@ void HeadlessRunner::StartProcess() {
     settings_ = SettingsStore::Open(dataDir_);
     PlayerPrefs::Use(settings_);
     engine_ = std::make_unique<Engine>();
+    // A scene change is a moment the player already waits through: what is pending is committed there.
+    engine_->SetBeforeSceneLoad([] { PlayerPrefs::Flush(); });
     if (options_.registerScenes) options_.registerScenes();
 }
 
@@ -60,7 +62,11 @@ void HeadlessRunner::EndProcess() {
 }
 
 void HeadlessRunner::Frames(int count) {
-    for (int i = 0; i < count && !engine_->hasQuit(); ++i) engine_->Tick(options_.frameTime);
+    for (int i = 0; i < count && !engine_->hasQuit(); ++i) {
+        if (options_.settleWritesEachFrame) PlayerPrefs::Flush();
+        engine_->Tick(options_.frameTime);
+        if (options_.settleWritesEachFrame) PlayerPrefs::Flush();
+    }
 }
 
 int HeadlessRunner::FramesFor(double seconds) const {
@@ -102,7 +108,10 @@ TapRouter::Result HeadlessRunner::Drag(Vec2 from, Vec2 to, double seconds) {
     return PointerInput::Release(kDragPointer, to);
 }
 
-void HeadlessRunner::Quit() { engine_->Quit(); }
+void HeadlessRunner::Quit() {
+    engine_->Quit();
+    PlayerPrefs::Flush();
+}
 
 void HeadlessRunner::Restart() {
     EndProcess();

@@ -26,6 +26,11 @@ public:
         bool echoLog = false;
         // Registers the scenes on each new engine (the game's scene list).
         std::function<void()> registerScenes;
+        // The stored settings write behind, so a frame never waits for the disk. A headless frame takes no
+        // real time, though: with this set, each frame starts and ends when the writes made before it have been
+        // tried, as a real frame's 16 ms would allow, so tests see a save's outcome on the next frame. The game itself
+        // and the benchmarks of the frame time turn it off.
+        bool settleWritesEachFrame = true;
     };
 
     explicit HeadlessRunner(Options options);
@@ -58,7 +63,8 @@ public:
     // The finger id that Drag uses.
     static constexpr int64_t kDragPointer = 1'000'000;
 
-    // Quits as the application would (OnApplicationQuit, then everything is destroyed).
+    // Quits as the application would (OnApplicationQuit, then everything is destroyed), and waits for the
+    // settings writes that quitting made.
     void Quit();
     // A new process on the same data folder: the engine ends without quitting, class-wide state is
     // reset, the settings are reopened and a fresh engine starts.

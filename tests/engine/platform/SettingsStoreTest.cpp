@@ -222,6 +222,8 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesLastCommittedValue) {
             for (int n = start;; ++n) {
                 store->SetInt("counter", n);
                 store->SetString("save", CommittedText(n));
+                // Written behind: what has been flushed is what a crash may not take.
+                store->Flush();
                 if (::write(reports[1], &n, sizeof n) != sizeof n) ::_exit(3);
             }
         }
@@ -338,11 +340,13 @@ TEST_F(SettingsStoreTest, AccessErrorsAreNotCorruption) {
             store->DeleteKey("Coins");
             store->SetInt("SoundOn", -1);
             EXPECT_EQ(store->GetString("GameData"), "more progress");
+            store->Flush();
             EXPECT_EQ(store->Problem(), c.problem);
             EXPECT_EQ(Log::ErrorLines().size(), 1u);  // one line for the whole streak
 
             std::filesystem::permissions(locked, normal);
             store->SetInt("Music", 1);
+            store->Flush();
             EXPECT_EQ(store->Problem(), c.storedAfterwards ? SettingsStore::WriteProblem::None : c.problem);
             store.reset();
 
@@ -385,11 +389,13 @@ TEST_F(SettingsStoreTest, FailedWritesAreCaughtUpWhenWritingWorksAgain) {
             store->DeleteKey("Gone");
             store->DeleteAll();
             store->SetString("GameData", "level 3");
+            store->Flush();
             EXPECT_EQ(store->Problem(), c.problem);
             EXPECT_EQ(store->GetString("GameData"), "level 3");
             EXPECT_EQ(Log::ErrorLines().size(), 1u);
             SettingsDatabase::InjectWriteFailureForTesting(SettingsDatabase::Failure::None);
             store->SetInt("SoundOn", 1);
+            store->Flush();
             EXPECT_EQ(store->Problem(), SettingsStore::WriteProblem::None);
         }
         auto reopened = SettingsStore::Open(folder.path());
