@@ -43,6 +43,7 @@ void DataManager::ResetClassState() {
     _instance.reset();
     _keptManager.reset();
     _sharedGameData.reset();
+    _saveText.Clear();
     forDestroy = false;
 }
 
@@ -76,7 +77,7 @@ void DataManager::OnApplicationQuit() {
 void DataManager::LoadGameState() { SavedGame::Load(*GameData); }
 
 void DataManager::SaveGameState() {
-    std::string text = GameDataJson::ToJson(*GameData);
+    std::string text = _saveText.Write(*GameData);
     // A text over the bound would not read back: the previous save is worth more than it.
     const bool writable = !text.empty() && text.size() <= GameDataJson::kMaxTextBytes;
     SaveStatus::NoteStateWritten(writable);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/data/GameData.h"
+#include "game/data/SaveText.h"
 #include "game/shell/MonoSingleton.h"
 
 // Owns the one game state of the run: loads the saved text into it whenever a scene that carries a
@@ -58,4 +59,6 @@ private:
     inline static engine::Ref<DataManager> _instance{};
     inline static engine::Ref<DataManager> _keptManager{};
     inline static std::shared_ptr<::GameData> _sharedGameData{};
+    // Saves write again only the categories that changed since the last save.
+    inline static SaveText _saveText{};
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Utf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,13 @@ public:
         std::memcpy(_text.data() + _size, bytes, count);
         _size += count;
     }
+    void PutAllUnchecked(const char* bytes, std::size_t count) {
+        std::memcpy(_text.data() + _size, bytes, count);
+        _size += count;
+    }
+    // Where the next bytes go, after a Reserve for them; Advance counts them in.
+    char* Cursor() { return _text.data() + _size; }
+    void Advance(std::size_t count) { _size += count; }
     void Flush() {}
 
     std::size_t Size() const { return _size; }
@@ -95,77 +103,127 @@ private:
 inline void PutReserve(TextOut& out, std::size_t count) { out.Reserve(count); }
 inline void PutUnsafe(TextOut& out, char c) { out.PutUnchecked(c); }
 
-// Our texts are UTF-16; RapidJSON transcodes them straight into the UTF-8 output.
+// Our texts are UTF-16; RapidJSON transcodes and escapes them straight into the UTF-8 output.
 using Utf16Writer = rapidjson::Writer<TextOut, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
 
-// Keys are most of a save's characters, and ours are plain ASCII names that need no escaping or
-// transcoding: this writer copies them as they are, keeping the writer's own bookkeeping (as RapidJSON's
-// PrettyWriter does).
-class SaveWriter : public Utf16Writer {
+// Only the string writing of RapidJSON's writer: the structure of a save is known field by field, so the
+// writer's general bookkeeping (a stack of levels, a check before every value) is left out.
+class StringWriter : public Utf16Writer {
 public:
-    explicit SaveWriter(TextOut& out) : Utf16Writer(out), _out(out) {}
-
-    bool AsciiKey(const char* name, std::size_t length) {
-        Prefix(rapidjson::kStringType);
-        _out.Put('"');
-        _out.PutAll(name, length);
-        _out.Put('"');
-        return EndValue(true);
-    }
-
-private:
-    TextOut& _out;
+    explicit StringWriter(TextOut& out) : Utf16Writer(out) {}
+    using Utf16Writer::WriteString;
 };
 
+// Most of a save is keys and small numbers: keys are copied as the compile-time names they are and numbers
+// go through std::to_chars, floats through RapidJSON's own shortest form so the text stays the same.
 class JsonOut {
 public:
-    explicit JsonOut(SaveWriter& writer) : _writer(writer) {}
+    explicit JsonOut(TextOut& out) : _out(out), _strings(out) {}
 
     bool ok() const { return _ok; }
+
+    // Category texts to put in place of writing the categories (SaveText's cache), one per category.
+    void UseCategoryTexts(const std::vector<const std::string*>* texts) { _categoryTexts = texts; }
 
     template <std::size_t N, class T>
     void operator()(const char (&name)[N], const T& value) {
         static_assert(N <= kMaxKeyLength, "field names are short ASCII");
-        Check(_writer.AsciiKey(name, N - 1));
+        _out.Reserve(N + 3);
+        if (!_first) _out.PutUnchecked(',');
+        _first = false;
+        _out.PutUnchecked('"');
+        _out.PutAllUnchecked(name, N - 1);
+        _out.PutUnchecked('"');
+        _out.PutUnchecked(':');
         Value(value);
     }
 
     template <class R>
     void Record(const R& record) {
-        Check(_writer.StartObject());
+        _out.Put('{');
+        _first = true;
         R::Fields(*this, record);
-        Check(_writer.EndObject());
+        _first = false;
+        _out.Put('}');
     }
 
 private:
     template <class T>
     void Value(const T& value) {
         if constexpr (std::is_same_v<T, bool>) {
-            Check(_writer.Bool(value));
+            if (value) _out.PutAll("true", 4);
+            else _out.PutAll("false", 5);
         } else if constexpr (std::is_same_v<T, char16_t>) {
-            Check(_writer.Uint(value));
+            Number(static_cast<unsigned>(value));
         } else if constexpr (std::is_same_v<T, int>) {
-            Check(_writer.Int(value));
+            Number(value);
         } else if constexpr (std::is_same_v<T, float>) {
-            Check(std::isfinite(value) ? _writer.Double(static_cast<double>(value)) : _writer.Null());
+            Float(value);
         } else if constexpr (std::is_enum_v<T>) {
-            Check(_writer.Int(static_cast<int>(value)));
+            Number(static_cast<int>(value));
         } else if constexpr (std::is_same_v<T, std::u16string>) {
             Text(value);
         } else if constexpr (std::is_same_v<T, CharList>) {
-            Check(_writer.StartArray());
-            if (value)
-                for (const char16_t c : *value) Check(_writer.Uint(c));
-            Check(_writer.EndArray());
+            _out.Put('[');
+            if (value) {
+                bool first = true;
+                for (const char16_t c : *value) {
+                    if (!first) _out.Put(',');
+                    first = false;
+                    Number(static_cast<unsigned>(c));
+                }
+            }
+            _out.Put(']');
         } else if constexpr (IsRecordList<T>::value) {
-            Check(_writer.StartArray());
-            for (const auto& element : value) Shared(element);
-            Check(_writer.EndArray());
+            if constexpr (std::is_same_v<typename IsRecordList<T>::Record, Category>) {
+                if (_categoryTexts) {
+                    CachedCategories();
+                    return;
+                }
+            }
+            _out.Put('[');
+            bool first = true;
+            for (const auto& element : value) {
+                if (!first) _out.Put(',');
+                first = false;
+                Shared(element);
+            }
+            _out.Put(']');
         } else if constexpr (IsSharedRecord<T>::value) {
             Shared(value);
         } else {
             static_assert(kAlwaysFalse<T>, "no saved form for this field type");
         }
+    }
+
+    template <class N>
+    void Number(N n) {
+        constexpr std::size_t kDigits = 12;
+        _out.Reserve(kDigits);
+        char* at = _out.Cursor();
+        _out.Advance(static_cast<std::size_t>(std::to_chars(at, at + kDigits, n).ptr - at));
+    }
+
+    void Float(float value) {
+        if (!std::isfinite(value)) {
+            _out.PutAll("null", 4);
+            return;
+        }
+        // What RapidJSON's Writer::Double writes, at its default of 324 decimal places.
+        char buffer[32];
+        const char* end = rapidjson::internal::dtoa(static_cast<double>(value), buffer, 324);
+        _out.PutAll(buffer, static_cast<std::size_t>(end - buffer));
+    }
+
+    void CachedCategories() {
+        _out.Put('[');
+        bool first = true;
+        for (const std::string* text : *_categoryTexts) {
+            if (!first) _out.Put(',');
+            first = false;
+            _out.PutAll(text->data(), text->size());
+        }
+        _out.Put(']');
     }
 
     // A missing record is written as a fresh one, so the text always reads back.
@@ -183,17 +241,34 @@ private:
             _ok = false;
             return;
         }
+        // Plain ASCII needs neither escaping nor transcoding: most keys of our texts and many words are.
+        if (IsPlainAscii(text)) {
+            _out.Reserve(text.size() + 2);
+            _out.PutUnchecked('"');
+            for (const char16_t c : text) _out.PutUnchecked(static_cast<char>(c));
+            _out.PutUnchecked('"');
+            return;
+        }
         if (!HasLoneSurrogate(text)) {
-            Check(_writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size())));
+            Check(_strings.WriteString(text.data(), static_cast<rapidjson::SizeType>(text.size())));
             return;
         }
         const std::u16string clean = engine::SanitizeUtf16(text);
-        Check(_writer.String(clean.data(), static_cast<rapidjson::SizeType>(clean.size())));
+        Check(_strings.WriteString(clean.data(), static_cast<rapidjson::SizeType>(clean.size())));
+    }
+
+    static bool IsPlainAscii(const std::u16string& text) {
+        for (const char16_t c : text)
+            if (c < 0x20 || c >= 0x7F || c == u'"' || c == u'\\') return false;
+        return true;
     }
 
     void Check(bool written) { _ok = _ok && written; }
 
-    SaveWriter& _writer;
+    TextOut& _out;
+    StringWriter _strings;
+    const std::vector<const std::string*>* _categoryTexts = nullptr;
+    bool _first = true;
     bool _ok = true;
 };
 
@@ -369,22 +444,46 @@ thread_local std::size_t tLastSaveSize = 64 * 1024;
 
 } // namespace
 
-std::string GameDataJson::ToJson(const GameData& data) {
+namespace {
+
+template <class R>
+std::string Write(const R& record, std::size_t capacity, const std::vector<const std::string*>* categoryTexts) {
     try {
-        TextOut text(tLastSaveSize + tLastSaveSize / 8);
-        SaveWriter writer(text);
-        JsonOut out(writer);
-        out.Record(data);
-        if (!out.ok() || !writer.IsComplete()) {
+        TextOut text(capacity);
+        JsonOut out(text);
+        out.UseCategoryTexts(categoryTexts);
+        out.Record(record);
+        if (!out.ok()) {
             engine::Log::Error("GameData: the state could not be written as JSON");
             return {};
         }
-        tLastSaveSize = text.Size();
         return text.Take();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameData: writing the state failed: ") + e.what());
     }
     return {};
+}
+
+} // namespace
+
+std::string GameDataJson::ToJson(const GameData& data) {
+    std::string text = Write(data, tLastSaveSize + tLastSaveSize / 8, nullptr);
+    if (!text.empty()) tLastSaveSize = text.size();
+    return text;
+}
+
+std::string GameDataJson::CategoryToJson(const Category* category) {
+    constexpr std::size_t kTypicalCategoryBytes = 48 * 1024;
+    return category ? Write(*category, kTypicalCategoryBytes, nullptr) : Write(Category{}, 1024, nullptr);
+}
+
+std::string GameDataJson::ToJsonWithCategories(const GameData& data, const std::vector<const std::string*>& categoryTexts) {
+    if (categoryTexts.size() != data.AllCategories.size()) return ToJson(data);
+    for (const std::string* text : categoryTexts)
+        if (!text || text->empty()) return ToJson(data);
+    std::string text = Write(data, tLastSaveSize + tLastSaveSize / 8, &categoryTexts);
+    if (!text.empty()) tLastSaveSize = text.size();
+    return text;
 }
 
 bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* error) {

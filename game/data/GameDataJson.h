@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The saved form of the game state: one JSON object whose keys are the field names, in field order at every
 // level. Chars are numbers; texts are UTF-8 strings; LanguageId and the enumerations are their numbers.
@@ -21,6 +22,13 @@ public:
     // a float that is not finite is written as null; an Alphabet not yet built is written as []. An empty
     // text means the state could not be written (out of memory, logged): do not store it.
     static std::string ToJson(const GameData& data);
+    // The text of one category as it stands inside the saved state (a missing one as a fresh record); empty
+    // when it could not be written.
+    static std::string CategoryToJson(const Category* category);
+    // The whole state, taking the text of each category from categoryTexts (one per entry of AllCategories, as
+    // CategoryToJson wrote it) instead of writing it again: byte for byte what ToJson gives when every text is
+    // that of its category. A list that does not fit the categories is ignored.
+    static std::string ToJsonWithCategories(const GameData& data, const std::vector<const std::string*>& categoryTexts);
 
     // Reads a saved text into the existing record, which stays the same object: every field the text holds
     // replaces the one in memory, every field it lacks (or holds as null) is kept. A list in the text replaces

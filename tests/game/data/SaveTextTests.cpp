@@ -1,0 +1,159 @@
+// A save that writes again only the categories that changed gives the same text as writing the whole state.
+#include <gtest/gtest.h>
+
+#include "game/data/GameDataJson.h"
+#include "game/data/SaveText.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+std::shared_ptr<Level> MakeLevel(int id, std::u16string word) {
+    auto level = std::make_shared<Level>();
+    for (LanguageId language : {LanguageId::Russian, LanguageId::English}) {
+        auto field = std::make_shared<LevelTranslatableField>();
+        field->LevelId = id;
+        field->Word = word;
+        field->SystemAnalog = language;
+        level->TranslatableFields.push_back(field);
+    }
+    return level;
+}
+
+std::shared_ptr<Category> MakeCategory(int id) {
+    auto category = std::make_shared<Category>();
+    category->Id = id;
+    category->Price = 10 * id;
+    category->NamePictureForLevels = u"Pack" + std::u16string(1, static_cast<char16_t>(u'A' + id));
+    auto name = std::make_shared<CategoryTranslatableField>();
+    name->Name = u"Категория";
+    name->SystemAnalog = LanguageId::Russian;
+    category->TranslatableFields = {name};
+    for (int l = 0; l < 6; ++l) category->Levels.push_back(MakeLevel(id * 10 + l, l % 2 ? u"Кот" : u"Cat"));
+    return category;
+}
+
+GameData MakeState() {
+    GameData data;
+    data.Alphabet = std::vector<char16_t>{u'a', u'б'};
+    for (int c = 0; c < 5; ++c) data.AllCategories.push_back(MakeCategory(c));
+    return data;
+}
+
+// Makes one random change of the kinds play and loading make, a change to nothing among them.
+void Change(GameData& data, std::mt19937& random) {
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto anyCategory = [&]() -> Category* {
+        if (data.AllCategories.empty()) return nullptr;
+        return data.AllCategories[pick(data.AllCategories.size())].get();
+    };
+    Category* category = anyCategory();
+    Level* level = category && !category->Levels.empty() ? category->Levels[pick(category->Levels.size())].get() : nullptr;
+    const float floats[] = {0.0f, -0.0f, 1.5f, 1e-30f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), 123456.789f};
+    switch (random() % 12) {
+    case 0: data.CurrentPlayer->Coins += static_cast<int>(random() % 7) - 3; break;
+    case 1:
+        if (level) level->IsCompleted = !level->IsCompleted;
+        break;
+    case 2:
+        if (level) level->Points.push_back(std::make_shared<Point>(floats[pick(7)], floats[pick(7)], 0.0f, floats[pick(7)]));
+        break;
+    case 3:
+        if (level) {
+            // A letter standing in a cell sits in both lists; changing it changes both.
+            auto letter = std::make_shared<DisplayingLetter>(static_cast<int>(pick(14)), -1, static_cast<char16_t>(u'а' + pick(30)));
+            level->LettersInPool.push_back(letter);
+            if (random() % 2) level->LettersInWordContainer.push_back(letter);
+            if (!level->LettersInPool.empty()) {
+                auto& any = *level->LettersInPool[pick(level->LettersInPool.size())];
+                any.IsLocked = !any.IsLocked;
+                any.CellIndexWordContainer = static_cast<int>(pick(10));
+            }
+        }
+        break;
+    case 4:
+        if (level && !level->TranslatableFields.empty()) {
+            const std::u16string words[] = {u"Кошка", u"Dog", u"Straße", u"a\"b\\c", u"\U0001F431", std::u16string(1, u'\xD800'), u""};
+            level->TranslatableFields[pick(level->TranslatableFields.size())]->Word = words[pick(7)];
+        }
+        break;
+    case 5:
+        if (!data.AllCategories.empty()) {
+            auto& slot = data.AllCategories[pick(data.AllCategories.size())];
+            slot = slot ? nullptr : MakeCategory(static_cast<int>(pick(9)));
+        }
+        break;
+    case 6:
+        if (random() % 2 || data.AllCategories.empty()) data.AllCategories.push_back(MakeCategory(static_cast<int>(pick(9))));
+        else data.AllCategories.erase(data.AllCategories.begin() + static_cast<long>(pick(data.AllCategories.size())));
+        break;
+    case 7:
+        // A record replaced by an equal one, as loading a save does: the same text, whichever way it is made.
+        if (category && !category->Levels.empty()) {
+            auto& slot = category->Levels[pick(category->Levels.size())];
+            if (slot) slot = std::make_shared<Level>(*slot);
+        }
+        break;
+    case 8:
+        if (random() % 3 == 0) data.Alphabet.reset();
+        else data.Alphabet = std::vector<char16_t>{static_cast<char16_t>(u'a' + pick(26))};
+        break;
+    case 9:
+        if (category) category->CurrentProgressDownload = floats[pick(7)];
+        break;
+    case 10:
+        if (category && !category->Levels.empty()) category->Levels[pick(category->Levels.size())] = nullptr;
+        break;
+    default: break;
+    }
+}
+
+TEST(SaveTextTest, AfterRandomChangesTheTextIsTheFullSerialisationByteForByte) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        GameData data = MakeState();
+        SaveText save;
+        for (int step = 0; step < 300; ++step) {
+            const int changes = static_cast<int>(random() % 3);
+            for (int c = 0; c < changes; ++c) Change(data, random);
+            const std::string text = save.Write(data);
+            ASSERT_EQ(text, GameDataJson::ToJson(data)) << "step " << step;
+        }
+    }
+}
+
+// Only what changed is written again, and a change inside a record shared with the caller is seen.
+TEST(SaveTextTest, WritesAgainOnlyTheCategoriesThatChanged) {
+    GameData data = MakeState();
+    SaveText save;
+    save.Write(data);
+    EXPECT_EQ(save.LastRewritten(), data.AllCategories.size());
+    save.Write(data);
+    EXPECT_EQ(save.LastRewritten(), 0u);
+
+    data.CurrentPlayer->Coins = 50;
+    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.LastRewritten(), 0u);
+
+    data.AllCategories[3]->Levels[2]->Points.push_back(std::make_shared<Point>(1.0f, 2.0f, 0.0f, 90.0f));
+    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.LastRewritten(), 1u);
+
+    data.AllCategories[3]->Levels[2]->Points.back()->size = 91.0f;
+    data.AllCategories[1]->Levels[0]->TranslatableFields[1]->Word = u"Hund";
+    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.LastRewritten(), 2u);
+
+    // Loading replaces every record with an equal one: nothing to write again.
+    ASSERT_TRUE(GameDataJson::FromJson(GameDataJson::ToJson(data), data));
+    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.LastRewritten(), 0u);
+}
+
+} // namespace
