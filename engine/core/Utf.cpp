@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -39,6 +40,18 @@ bool IsValidUtf8(std::string_view utf8) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(utf8.size());
     for (int32_t i = 0; i < length;) {
+        // Runs of ASCII, most of a saved state, are passed eight bytes at a time.
+        while (i + 8 <= length) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i < length && bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        if (i >= length) break;
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         if (c < 0) return false;

@@ -89,6 +89,11 @@ private:
 constexpr unsigned kParseFlags =
     rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
 
+// Strings are decoded where they stand, so the document points into the text it was parsed from. The
+// recursive parser is safe here: the handler refuses nesting past kMaxJsonDepth before it goes deeper.
+constexpr unsigned kInSituFlags =
+    rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag;
+
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 } // namespace
@@ -128,6 +133,52 @@ bool ParseJson(std::string_view text, rapidjson::Document& doc) {
             while (stream.Tell() < text.size()) {
                 if (!IsJsonSpace(stream.Take())) {
                     tLastError = "text after the root value at offset " + std::to_string(stream.Tell() - 1);
+                    return false;
+                }
+            }
+            return true;
+        };
+        doc.Populate(generate);
+        ok = tLastError.empty();
+    } catch (const JsonAssertion& assertion) {
+        tLastError = std::string("RapidJSON assertion failed: ") + assertion.expression;
+    } catch (const std::bad_alloc&) {
+        tLastError = "out of memory";
+    }
+    if (!ok) doc.SetNull();
+    return ok;
+}
+
+bool ParseJsonInSitu(std::string& text, rapidjson::Document& doc) {
+    tLastError.clear();
+    doc.SetNull();
+    if (text.size() > std::numeric_limits<rapidjson::SizeType>::max()) {
+        tLastError = "text too long";
+        return false;
+    }
+    // One pass over the whole text is much faster than RapidJSON checking each string byte by byte, and
+    // refuses the same texts: outside strings a byte that is not ASCII is a syntax error anyway.
+    if (!IsValidUtf8(text)) {
+        tLastError = "invalid UTF-8";
+        return false;
+    }
+    bool ok = false;
+    try {
+        CatchScope scope;
+        auto generate = [&](rapidjson::Document& target) {
+            rapidjson::InsituStringStream stream(text.data());
+            CheckedHandler handler(target);
+            rapidjson::Reader reader;
+            const rapidjson::ParseResult result = reader.Parse<kInSituFlags>(stream, handler);
+            if (result.IsError()) {
+                tLastError = handler.refusal() ? handler.refusal() : rapidjson::GetParseError_En(result.Code());
+                tLastError += " at offset " + std::to_string(result.Offset());
+                return false;
+            }
+            // The reader stops at a NUL as if the text ended there; the whole text has to be one value.
+            for (std::size_t at = stream.Tell(); at < text.size(); ++at) {
+                if (!IsJsonSpace(text[at])) {
+                    tLastError = "text after the root value at offset " + std::to_string(at);
                     return false;
                 }
             }

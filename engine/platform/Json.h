@@ -19,6 +19,10 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 // doc is then null. Never aborts and never throws.
 bool ParseJson(std::string_view text, rapidjson::Document& doc);
 
+// The same for a text that may be taken apart: strings are decoded in place, so doc points into text, which
+// must outlive it and is changed. Encoding is checked for the whole text at once. Much faster for large texts.
+bool ParseJsonInSitu(std::string& text, rapidjson::Document& doc);
+
 // The reason for the last ParseJson failure on this thread ("" after a success), for log lines.
 const std::string& LastJsonError();
 

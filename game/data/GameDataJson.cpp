@@ -324,8 +324,19 @@ private:
         return nullptr;
     }
 
+    // Keys are short: a loop beats a call to memcmp.
     static bool Matches(const rapidjson::Value& key, std::string_view name) {
-        return key.GetStringLength() == name.size() && std::memcmp(key.GetString(), name.data(), name.size()) == 0;
+        if (key.GetStringLength() != name.size()) return false;
+        const char* text = key.GetString();
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (text[i] != name[i]) return false;
+        return true;
+    }
+
+    static bool IsAscii(std::string_view text) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
     }
 
     static bool ReadChar(const rapidjson::Value& value, char16_t& c) {
@@ -378,7 +389,10 @@ private:
         } else if constexpr (std::is_same_v<T, std::u16string>) {
             if (!value.IsString()) return false;
             if (value.GetStringLength() > GameDataJson::kMaxFieldBytes) return Bound("a text of more bytes than", GameDataJson::kMaxFieldBytes);
-            field = engine::Utf8To16(std::string_view(value.GetString(), value.GetStringLength()));
+            const std::string_view utf8(value.GetString(), value.GetStringLength());
+            // ASCII widens unit for unit; anything else goes through ICU.
+            if (IsAscii(utf8)) field.assign(utf8.begin(), utf8.end());
+            else field = engine::Utf8To16(utf8);
         } else if constexpr (std::is_same_v<T, CharList>) {
             if (!value.IsArray()) return false;
             if (value.Size() > GameDataJson::kMaxListCount) return Bound("a list of more entries than", GameDataJson::kMaxListCount);
@@ -498,8 +512,11 @@ bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* 
         if (text.size() > kMaxTextBytes)
             return refuse("the saved text is " + std::to_string(text.size()) + " bytes long, over the bound of " +
                           std::to_string(kMaxTextBytes));
-        rapidjson::Document doc;
-        if (!engine::ParseJson(text, doc))
+        std::string parsed(text);
+        // A saved state makes a document of a few megabytes: large chunks spare most of its allocations.
+        constexpr std::size_t kChunkBytes = 1024 * 1024;
+        rapidjson::Document doc(nullptr, kChunkBytes);
+        if (!engine::ParseJsonInSitu(parsed, doc))
             return refuse("the saved text is not readable JSON: " + engine::LastJsonError());
         if (!doc.IsObject()) return refuse("the saved text is not a JSON object");
         GameData staged = data;

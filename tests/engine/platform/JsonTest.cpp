@@ -36,6 +36,8 @@ TEST(JsonTest, MalformedTextsFailWithoutAborting) {
         {"overlong UTF-8", "\"\xC0\xAF\""},
         {"cut UTF-8 sequence", "\"\xE2\x82\""},
         {"encoded surrogate in UTF-8", "\"\xED\xA0\x80\""},
+        {"bad byte after a long ASCII run", "\"abcdefghijklmnopq\xFF\""},
+        {"cut sequence at the very end", "\"abcdefgh\xE2\x82"},
         {"lone high surrogate escape", R"("\ud800")"},
         {"high surrogate then letter", R"("\ud800\u0041")"},
         {"lone low surrogate escape", R"("\udc00")"},
@@ -60,7 +62,16 @@ TEST(JsonTest, MalformedTextsFailWithoutAborting) {
         EXPECT_FALSE(ParseJson(text, doc));
         EXPECT_TRUE(doc.IsNull());
         EXPECT_FALSE(LastJsonError().empty());
+        std::string inSitu = text;
+        ASSERT_TRUE(ParseJson(R"({"reused": true})", doc));
+        EXPECT_FALSE(ParseJsonInSitu(inSitu, doc));
+        EXPECT_TRUE(doc.IsNull());
+        EXPECT_FALSE(LastJsonError().empty());
     }
+    std::string wellFormed = "{\"Кот\": [\"a\\\"b\", 1.5, true, null]}  \n";
+    ASSERT_TRUE(ParseJsonInSitu(wellFormed, doc)) << LastJsonError();
+    EXPECT_EQ(JsonToU16(doc["Кот"][0]), u"a\"b");
+    EXPECT_EQ(doc["Кот"][1].GetDouble(), 1.5);
 }
 
 TEST(JsonTest, WellFormedTextsParse) {
