@@ -1,14 +1,22 @@
-// Saving and loading a full-size game state: GameDataJson (RapidJSON) against nlohmann/json doing the same
+// Saving and loading a full-size game state: GameDataJson against the writer and reader it had before
+// (bench/GameDataJsonBefore.h, RapidJSON's writer and a DOM parse) and against nlohmann/json doing the same
 // work on the same records (build the document and dump it; parse and build the records). nlohmann::json
 // sorts keys; ordered_json keeps the field order that the saved form needs, so both are shown.
+// The save as the player waits for it, measured from the call to its return: before, the whole text
+// written and committed in place; now, only the changed category written again and the text handed to
+// the settings store's writer thread.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Utf.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/data/GameDataJson.h"
+#include "game/data/SaveText.h"
+#include "GameDataJsonBefore.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #if __has_include(<nlohmann/json.hpp>)
@@ -133,6 +141,60 @@ void BM_Save_GameDataJson(benchmark::State& state) {
 }
 BENCHMARK(BM_Save_GameDataJson)->Unit(benchmark::kMillisecond);
 
+void BM_Save_Before(benchmark::State& state) {
+    const GameData& data = FullState();
+    for (auto _ : state) {
+        std::string text = before::ToJson(data);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SavedText().size()));
+}
+BENCHMARK(BM_Save_Before)->Unit(benchmark::kMillisecond);
+
+// A copy of the state that a benchmark may change: a picture tap adds a hole to one level.
+GameData& ChangingState() {
+    static GameData data = [] {
+        GameData copy = FullState();
+        GameDataJson::FromJson(SavedText(), copy);
+        return copy;
+    }();
+    return data;
+}
+
+// What a picture tap changes: one hole more (or, every 20th, the holes cleared) in one category's level.
+void TapChange(GameData& data, int n) {
+    auto& points = data.AllCategories[static_cast<size_t>(n % 3)]->Levels[20]->Points;
+    if (points.size() >= 20) points.clear();
+    points.push_back(std::make_shared<Point>(static_cast<float>(n % 500), 200.0f, 0.0f, 180.0f));
+}
+
+// The save after one picture tap: only the changed category is written again.
+void BM_Save_OneCategoryChanged(benchmark::State& state) {
+    GameData& data = ChangingState();
+    SaveText save;
+    save.Write(data);
+    int n = 0;
+    for (auto _ : state) {
+        TapChange(data, n++);
+        std::string text = save.Write(data);
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["rewritten"] = static_cast<double>(save.LastRewritten());
+}
+BENCHMARK(BM_Save_OneCategoryChanged)->Unit(benchmark::kMillisecond);
+
+void BM_Load_Before(benchmark::State& state) {
+    const std::string& text = SavedText();
+    GameData data;
+    for (auto _ : state) {
+        const bool ok = before::FromJson(text, data);
+        if (!ok) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Load_Before)->Unit(benchmark::kMillisecond);
+
 void BM_Load_GameDataJson(benchmark::State& state) {
     const std::string& text = SavedText();
     GameData data;
@@ -145,21 +207,77 @@ void BM_Load_GameDataJson(benchmark::State& state) {
 }
 BENCHMARK(BM_Load_GameDataJson)->Unit(benchmark::kMillisecond);
 
-// The save as the game stores it: the full text into the stored settings, one committed write.
-void BM_StoreSavedText(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("lumivex-bench-store-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    {
-        auto store = engine::SettingsStore::Open(folder);
-        const std::string& text = SavedText();
-        for (auto _ : state) store->SetString("GameData", text);
-        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+class StoreFolder {
+public:
+    StoreFolder() : _path(std::filesystem::temp_directory_path() / ("lumivex-bench-store-" + std::to_string(getpid()))) {
+        engine::Log::SetEcho(false);
+        std::filesystem::create_directories(_path);
     }
-    std::filesystem::remove_all(folder);
+    ~StoreFolder() { std::filesystem::remove_all(_path); }
+    StoreFolder(const StoreFolder&) = delete;
+    StoreFolder& operator=(const StoreFolder&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The full text into the stored settings: committed in place (before), or handed to the writer thread.
+void BM_StoreSavedText(benchmark::State& state) {
+    const bool behind = state.range(0) != 0;
+    StoreFolder folder;
+    {
+        auto store = engine::SettingsStore::Open(folder.path());
+        store->SetWriteBehind(behind);
+        const std::string& text = SavedText();
+        for (auto _ : state) {
+            std::string copy = text;
+            store->SetStringMoved("GameData", std::move(copy));
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+        const auto progress = store->WriteProgress();
+        state.counters["commits_per_save"] = static_cast<double>(progress.commits) / static_cast<double>(progress.changes);
+    }
 }
-BENCHMARK(BM_StoreSavedText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSavedText)->ArgName("behind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One save on the main thread from the call to its return, after a picture tap's change. Before: the whole
+// state written by the old writer and committed in place. Now: SaveText and the store writing behind.
+void BM_SaveMainThread_Before(benchmark::State& state) {
+    StoreFolder folder;
+    auto store = engine::SettingsStore::Open(folder.path());
+    store->SetWriteBehind(false);
+    GameData& data = ChangingState();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TapChange(data, n++);
+        state.ResumeTiming();
+        store->SetStringMoved("GameData", before::ToJson(data));
+    }
+}
+BENCHMARK(BM_SaveMainThread_Before)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveMainThread_WriteBehind(benchmark::State& state) {
+    StoreFolder folder;
+    auto store = engine::SettingsStore::Open(folder.path());
+    GameData& data = ChangingState();
+    SaveText save;
+    save.Write(data);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TapChange(data, n++);
+        // A tap every frame at most: the writer has had a frame's time since the last save.
+        std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
+        state.ResumeTiming();
+        store->SetStringMoved("GameData", save.Write(data));
+    }
+    store->Flush();
+    const auto progress = store->WriteProgress();
+    state.counters["commits_per_save"] = static_cast<double>(progress.commits) / static_cast<double>(progress.changes);
+}
+BENCHMARK(BM_SaveMainThread_WriteBehind)->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef LUMIVEX_HAVE_NLOHMANN
 

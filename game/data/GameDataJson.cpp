@@ -122,8 +122,10 @@ public:
 
     bool ok() const { return _ok; }
 
-    // Category texts to put in place of writing the categories (SaveText's cache), one per category.
+    // Texts to put in place of writing the categories, or the levels of the one category written (SaveText's
+    // cache), one per record.
     void UseCategoryTexts(const std::vector<const std::string*>* texts) { _categoryTexts = texts; }
+    void UseLevelTexts(const std::vector<const std::string*>* texts) { _levelTexts = texts; }
 
     template <std::size_t N, class T>
     void operator()(const char (&name)[N], const T& value) {
@@ -177,7 +179,13 @@ private:
         } else if constexpr (IsRecordList<T>::value) {
             if constexpr (std::is_same_v<typename IsRecordList<T>::Record, Category>) {
                 if (_categoryTexts) {
-                    CachedCategories();
+                    Cached(*_categoryTexts);
+                    return;
+                }
+            }
+            if constexpr (std::is_same_v<typename IsRecordList<T>::Record, Level>) {
+                if (_levelTexts) {
+                    Cached(*_levelTexts);
                     return;
                 }
             }
@@ -215,10 +223,10 @@ private:
         _out.PutAll(buffer, static_cast<std::size_t>(end - buffer));
     }
 
-    void CachedCategories() {
+    void Cached(const std::vector<const std::string*>& texts) {
         _out.Put('[');
         bool first = true;
-        for (const std::string* text : *_categoryTexts) {
+        for (const std::string* text : texts) {
             if (!first) _out.Put(',');
             first = false;
             _out.PutAll(text->data(), text->size());
@@ -268,6 +276,7 @@ private:
     TextOut& _out;
     StringWriter _strings;
     const std::vector<const std::string*>* _categoryTexts = nullptr;
+    const std::vector<const std::string*>* _levelTexts = nullptr;
     bool _first = true;
     bool _ok = true;
 };
@@ -461,11 +470,13 @@ thread_local std::size_t tLastSaveSize = 64 * 1024;
 namespace {
 
 template <class R>
-std::string Write(const R& record, std::size_t capacity, const std::vector<const std::string*>* categoryTexts) {
+std::string Write(const R& record, std::size_t capacity, const std::vector<const std::string*>* categoryTexts,
+                  const std::vector<const std::string*>* levelTexts = nullptr) {
     try {
         TextOut text(capacity);
         JsonOut out(text);
         out.UseCategoryTexts(categoryTexts);
+        out.UseLevelTexts(levelTexts);
         out.Record(record);
         if (!out.ok()) {
             engine::Log::Error("GameData: the state could not be written as JSON");
@@ -478,6 +489,12 @@ std::string Write(const R& record, std::size_t capacity, const std::vector<const
     return {};
 }
 
+bool AllWritten(const std::vector<const std::string*>& texts) {
+    for (const std::string* text : texts)
+        if (!text || text->empty()) return false;
+    return true;
+}
+
 } // namespace
 
 std::string GameDataJson::ToJson(const GameData& data) {
@@ -486,15 +503,19 @@ std::string GameDataJson::ToJson(const GameData& data) {
     return text;
 }
 
-std::string GameDataJson::CategoryToJson(const Category* category) {
+std::string GameDataJson::LevelToJson(const Level* level) {
+    return level ? Write(*level, 1024, nullptr) : Write(Level{}, 256, nullptr);
+}
+
+std::string GameDataJson::CategoryToJson(const Category* category, const std::vector<const std::string*>* levelTexts) {
     constexpr std::size_t kTypicalCategoryBytes = 48 * 1024;
-    return category ? Write(*category, kTypicalCategoryBytes, nullptr) : Write(Category{}, 1024, nullptr);
+    if (!category) return Write(Category{}, 1024, nullptr);
+    if (levelTexts && (levelTexts->size() != category->Levels.size() || !AllWritten(*levelTexts))) levelTexts = nullptr;
+    return Write(*category, kTypicalCategoryBytes, nullptr, levelTexts);
 }
 
 std::string GameDataJson::ToJsonWithCategories(const GameData& data, const std::vector<const std::string*>& categoryTexts) {
-    if (categoryTexts.size() != data.AllCategories.size()) return ToJson(data);
-    for (const std::string* text : categoryTexts)
-        if (!text || text->empty()) return ToJson(data);
+    if (categoryTexts.size() != data.AllCategories.size() || !AllWritten(categoryTexts)) return ToJson(data);
     std::string text = Write(data, tLastSaveSize + tLastSaveSize / 8, &categoryTexts);
     if (!text.empty()) tLastSaveSize = text.size();
     return text;

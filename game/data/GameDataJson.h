@@ -22,9 +22,11 @@ public:
     // a float that is not finite is written as null; an Alphabet not yet built is written as []. An empty
     // text means the state could not be written (out of memory, logged): do not store it.
     static std::string ToJson(const GameData& data);
-    // The text of one category as it stands inside the saved state (a missing one as a fresh record); empty
-    // when it could not be written.
-    static std::string CategoryToJson(const Category* category);
+    // The text of one level or category as it stands inside the saved state (a missing one as a fresh record);
+    // empty when it could not be written. A category's levels may come as texts (one per level, as LevelToJson
+    // wrote them) instead of being written again; a list that does not fit its levels is ignored.
+    static std::string LevelToJson(const Level* level);
+    static std::string CategoryToJson(const Category* category, const std::vector<const std::string*>* levelTexts = nullptr);
     // The whole state, taking the text of each category from categoryTexts (one per entry of AllCategories, as
     // CategoryToJson wrote it) instead of writing it again: byte for byte what ToJson gives when every text is
     // that of its category. A list that does not fit the categories is ignored.

@@ -18,16 +18,21 @@ template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_ty
 
 template <class T> bool Equal(const T& a, const T& b);
 
+using LevelList = std::vector<std::shared_ptr<Level>>;
+
+// Compares records field by field; a category's levels are left to the caller when skipLevels is set.
+template <bool skipLevels = false>
 struct Same {
     bool same = true;
     template <std::size_t N, class T>
     void operator()(const char (&)[N], const T& a, const T& b) {
-        if (same) same = Equal(a, b);
+        if constexpr (skipLevels && std::is_same_v<T, LevelList>) return;
+        else if (same) same = Equal(a, b);
     }
 };
 
 template <class R> bool EqualRecords(const R& a, const R& b) {
-    Same same;
+    Same<> same;
     R::Fields(same, a, b);
     return same.same;
 }
@@ -76,34 +81,116 @@ template <class T> T DeepCopy(const T& value) {
     }
 }
 
+// Every value a level's text depends on, packed into bytes: two levels print alike exactly when their texts
+// are alike. Kept prints are small and in one piece, so comparing reads far less memory than a copy of the
+// records would.
+class Print {
+public:
+    explicit Print(std::string& out) : _out(out) {}
+
+    template <std::size_t N, class T>
+    void operator()(const char (&)[N], const T& value) {
+        Value(value);
+    }
+
+    template <class T>
+    void Value(const T& value) {
+        if constexpr (std::is_same_v<T, std::u16string>) {
+            Raw(value.size());
+            _out.append(reinterpret_cast<const char*>(value.data()), value.size() * sizeof(char16_t));
+        } else if constexpr (IsShared<T>::value) {
+            using R = typename IsShared<T>::Record;
+            _out.push_back(value ? '\1' : '\0');
+            if (value) R::Fields(*this, *value);
+        } else if constexpr (IsList<T>::value) {
+            Raw(value.size());
+            for (const auto& element : value) Value(element);
+        } else {
+            Raw(value);
+        }
+    }
+
+private:
+    template <class T>
+    void Raw(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        _out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+
+    std::string& _out;
+};
+
 } // namespace
+
+// Brings one category's kept texts up to date; false when a text could not be written.
+bool SaveText::Refresh(KeptCategory& kept, const std::shared_ptr<Category>& live) {
+    if (!live) {
+        if (kept.head || kept.text.empty()) {
+            kept = KeptCategory{};
+            kept.text = GameDataJson::CategoryToJson(nullptr);
+            ++_lastCategories;
+        }
+        return !kept.text.empty();
+    }
+    bool changed = kept.text.empty() || !kept.head;
+    if (!changed) {
+        Same<true> same;
+        Category::Fields(same, *live, *kept.head);
+        changed = !same.same;
+    }
+    if (changed) {
+        auto head = std::make_shared<Category>(*live);
+        head->Levels.clear();
+        Deepen deepen;
+        Category::Fields(deepen, *head);
+        kept.head = std::move(head);
+    }
+    const LevelList& levels = live->Levels;
+    if (kept.levels.size() != levels.size()) {
+        kept.levels.resize(levels.size());
+        changed = true;
+    }
+    std::vector<const std::string*> texts;
+    texts.reserve(levels.size());
+    for (std::size_t j = 0; j < levels.size(); ++j) {
+        KeptLevel& level = kept.levels[j];
+        _scratch.clear();
+        Print(_scratch).Value(levels[j]);
+        if (level.text.empty() || level.print != _scratch) {
+            level.text = GameDataJson::LevelToJson(levels[j].get());
+            if (level.text.empty()) return false;
+            level.print = _scratch;
+            ++_lastLevels;
+            changed = true;
+        }
+        texts.push_back(&level.text);
+    }
+    if (changed) {
+        kept.text = GameDataJson::CategoryToJson(live.get(), &texts);
+        ++_lastCategories;
+    }
+    return !kept.text.empty();
+}
 
 std::string SaveText::Write(const GameData& data) {
     const auto& categories = data.AllCategories;
-    _lastRewritten = 0;
+    _lastLevels = 0;
+    _lastCategories = 0;
     _kept.resize(categories.size());
     std::vector<const std::string*> texts;
     texts.reserve(categories.size());
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        Kept& kept = _kept[i];
-        const std::shared_ptr<Category>& live = categories[i];
-        const bool current = !kept.text.empty() && (live ? kept.copy && EqualRecords(*live, *kept.copy) : kept.missing);
-        if (!current) {
-            kept.text = GameDataJson::CategoryToJson(live.get());
-            if (kept.text.empty()) {
-                Clear();
-                return {};
-            }
-            kept.copy = DeepCopy(live);
-            kept.missing = !live;
-            ++_lastRewritten;
+        if (!Refresh(_kept[i], categories[i])) {
+            Clear();
+            return {};
         }
-        texts.push_back(&kept.text);
+        texts.push_back(&_kept[i].text);
     }
     return GameDataJson::ToJsonWithCategories(data, texts);
 }
 
 void SaveText::Clear() {
     _kept.clear();
-    _lastRewritten = 0;
+    _lastLevels = 0;
+    _lastCategories = 0;
 }

@@ -6,26 +6,37 @@
 #include <string>
 #include <vector>
 
-// The saved text of the game state, written anew only where the state changed. Each category's text is kept
-// with a deep copy of the category it was written from, and the category is written again only when it no
-// longer equals that copy; the rest of the state is small and written every time. The result is byte for byte
-// what GameDataJson::ToJson gives for the same state.
+// The saved text of the game state, written anew only where the state changed. The text of each level is kept
+// with a packed print of every value it was written from, and each category's text with a copy of its other fields;
+// a level is written again only when it no longer equals its copy, and a category's text is put together
+// again from its levels' texts when any of them or its own fields changed. The rest of the state is small and
+// written every time. The result is byte for byte what GameDataJson::ToJson gives for the same state.
 class SaveText {
 public:
     // The state as JSON text; empty when it could not be written (as ToJson).
     std::string Write(const GameData& data);
     // Forgets every kept text.
     void Clear();
-    // Categories the last Write had to write anew.
-    std::size_t LastRewritten() const { return _lastRewritten; }
+    // Levels, and categories, the last Write had to write anew.
+    std::size_t LastRewrittenLevels() const { return _lastLevels; }
+    std::size_t LastRewritten() const { return _lastCategories; }
 
 private:
-    struct Kept {
-        // A copy sharing nothing with the live state; null for a missing category.
-        std::shared_ptr<Category> copy;
-        bool missing = false;
+    struct KeptLevel {
+        // Every value the text was written from, packed (a missing level prints as one zero byte).
+        std::string print;
         std::string text;
     };
-    std::vector<Kept> _kept;
-    std::size_t _lastRewritten = 0;
+    struct KeptCategory {
+        // The category's own fields, its levels left out; null for a missing category.
+        std::shared_ptr<Category> head;
+        std::vector<KeptLevel> levels;
+        std::string text;
+    };
+    bool Refresh(KeptCategory& kept, const std::shared_ptr<Category>& live);
+
+    std::vector<KeptCategory> _kept;
+    std::string _scratch;
+    std::size_t _lastLevels = 0;
+    std::size_t _lastCategories = 0;
 };

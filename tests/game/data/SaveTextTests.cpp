@@ -128,7 +128,7 @@ TEST(SaveTextTest, AfterRandomChangesTheTextIsTheFullSerialisationByteForByte) {
     }
 }
 
-// Only what changed is written again, and a change inside a record shared with the caller is seen.
+// Only what changed is written again: the levels that changed, and the categories that hold them.
 TEST(SaveTextTest, WritesAgainOnlyTheCategoriesThatChanged) {
     GameData data = MakeState();
     SaveText save;
@@ -144,6 +144,13 @@ TEST(SaveTextTest, WritesAgainOnlyTheCategoriesThatChanged) {
     data.AllCategories[3]->Levels[2]->Points.push_back(std::make_shared<Point>(1.0f, 2.0f, 0.0f, 90.0f));
     EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 1u);
+    EXPECT_EQ(save.LastRewrittenLevels(), 1u);
+
+    // A category's own field changes its text, and none of its levels.
+    data.AllCategories[2]->ImgCounter = 9;
+    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.LastRewritten(), 1u);
+    EXPECT_EQ(save.LastRewrittenLevels(), 0u);
 
     data.AllCategories[3]->Levels[2]->Points.back()->size = 91.0f;
     data.AllCategories[1]->Levels[0]->TranslatableFields[1]->Word = u"Hund";
