@@ -201,7 +201,7 @@ void SettingsStore::Take(std::vector<SettingsDatabase::Row>& rows) {
             _damaged[std::move(row.key)] = std::move(row.damage);
             continue;
         }
-        _values[std::move(row.key)] = Value{row.isText, row.intValue, std::move(row.text)};
+        _values[std::move(row.key)] = Value{row.isText, row.intValue, std::make_shared<const std::string>(std::move(row.text))};
     }
     if (!damaged.empty())
         Log::Error("Settings: stored values in " + Quoted(_file) + " are damaged (" + damaged +
@@ -230,16 +230,17 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard lock(_mutex);
     const auto it = _values.find(key);
-    return it != _values.end() && it->second.isText ? it->second.text : std::string(defaultValue);
+    return it != _values.end() && it->second.isText ? it->second.Text() : std::string(defaultValue);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) { SetStringMoved(key, std::string(value)); }
 
 void SettingsStore::SetStringMoved(std::string_view key, std::string&& value) {
     std::lock_guard lock(_mutex);
-    const auto it = _values.insert_or_assign(std::string(key), Value{true, 0, std::move(value)}).first;
+    const auto it =
+        _values.insert_or_assign(std::string(key), Value{true, 0, std::make_shared<const std::string>(std::move(value))}).first;
     Forget(key);
-    if (Direct()) Written(_db->PutText(key, it->second.text), key);
+    if (Direct()) Written(_db->PutText(key, it->second.Text()), key);
     else Owe(key);
 }
 
@@ -274,7 +275,7 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
     std::lock_guard lock(_mutex);
     std::vector<Entry> out;
     out.reserve(_values.size());
-    for (const auto& [key, value] : _values) out.push_back(Entry{key, value.isText, value.intValue, value.text});
+    for (const auto& [key, value] : _values) out.push_back(Entry{key, value.isText, value.intValue, value.Text()});
     return out;
 }
 
@@ -318,7 +319,7 @@ bool SettingsStore::MoveKey(std::string_view from, std::string_view to) {
     Forget(to);
     if (direct) {
         const Value& held = _values.find(to)->second;
-        const SettingsDatabase::Row row{std::string(to), held.isText, held.intValue, held.text};
+        const SettingsDatabase::Row row{std::string(to), held.isText, held.intValue, held.Text()};
         const bool ok = _db->MoveKey(from, to, &row);
         Written(ok, to);
         if (!ok) _owed.insert_or_assign(std::string(from), _changes);
@@ -336,6 +337,11 @@ const std::filesystem::path& SettingsStore::FilePath() const { return _file; }
 SettingsStore::WriteProblem SettingsStore::Problem() const {
     std::lock_guard lock(_mutex);
     return _problem;
+}
+
+const std::string& SettingsStore::Value::Text() const {
+    static const std::string kNone;
+    return text ? *text : kNone;
 }
 
 bool SettingsStore::Direct() const { return !_writeBehind && _db && _owed.empty() && !_owesClearAll; }
@@ -369,7 +375,7 @@ bool SettingsStore::CatchUp() {
         if (_damaged.find(key) != _damaged.end()) continue;
         const auto it = _values.find(key);
         if (it == _values.end()) deleted.push_back(key);
-        else rows.push_back({key, it->second.isText, it->second.intValue, it->second.text});
+        else rows.push_back({key, it->second.isText, it->second.intValue, it->second.Text()});
     }
     WriteProblem problem = _problem;
     std::string why;
@@ -414,17 +420,22 @@ void SettingsStore::WriterLoop() {
         _retry = false;
         std::vector<std::pair<std::string, uint64_t>> taken;
         std::vector<std::string> deleted;
-        std::vector<SettingsDatabase::Row> rows;
+        std::vector<std::pair<std::string, Value>> values;
         for (const auto& [key, change] : _owed) {
             if (_damaged.find(key) != _damaged.end()) continue;
             taken.emplace_back(key, change);
             const auto it = _values.find(key);
             if (it == _values.end()) deleted.push_back(key);
-            else rows.push_back({key, it->second.isText, it->second.intValue, it->second.text});
+            else values.emplace_back(key, it->second);
         }
         WriteProblem problem = _problem;
         std::string why;
         lock.unlock();
+        // The large texts are copied here, while the owner may go on reading and writing.
+        std::vector<SettingsDatabase::Row> rows;
+        rows.reserve(values.size());
+        for (const auto& [key, value] : values) rows.push_back({key, value.isText, value.intValue, value.Text()});
+        values.clear();
         const bool anything = clearAll || !deleted.empty() || !rows.empty();
         bool ok = true;
         if (anything) {

@@ -131,7 +131,9 @@ private:
     struct Value {
         bool isText = false;
         int intValue = 0;
-        std::string text;
+        // Shared with the writer thread, which copies it into its transaction without holding the lock.
+        std::shared_ptr<const std::string> text;
+        const std::string& Text() const;
     };
     // Whether this run has read what the file holds, which decides whether it may ever write it.
     enum class FileState { Read, Absent, NotRead };
