@@ -2,7 +2,7 @@
 # Kills the real game with SIGKILL at random moments while it plays (taps, hints, levels, pack downloads
 # from a local pack server) and checks after each restart that the saved state reads and that no
 # committed save is lost. Builds nothing: run scripts/setup.sh (or scripts/test.sh) first.
-# Usage: scripts/crash-test.sh [KILLS]   (default 100)
+# Usage: scripts/crash-test.sh [KILLS]   (default 200)
 #   LUMIVEX_BUILD_DIR     the build folder (default build-debug)
 #   LUMIVEX_CRASH_JOBS    data folders played at once (default 4, at most 8)
 #   LUMIVEX_CRASH_SEED    the random seed (default: the time; printed in the summary)
@@ -10,7 +10,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${LUMIVEX_BUILD_DIR:-$here/build-debug}"
-kills="${1:-100}"
+kills="${1:-200}"
 [[ "$kills" =~ ^[0-9]+$ ]] && ((kills > 0)) || { echo "crash-test.sh: KILLS must be a whole number above 0" >&2; exit 2; }
 game="$build_dir/app/lumivex"
 server="$build_dir/server/lumivex-packserver"

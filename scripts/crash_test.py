@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Kills the real game with SIGKILL at random moments while it plays, restarts it once on the same data
-folder after each kill and checks that the saved state reads and that no committed save is lost.
+folder after each kill and checks that the saved state reads and that no acknowledged save older than
+100 ms is lost (the settings are written behind, so the newest saves may still be on their way).
 Driven by scripts/crash-test.sh, which starts the pack server; standard library only."""
 import argparse
+import hashlib
 import json
 import os
 import random
@@ -20,6 +22,9 @@ LEVEL = "Canvas/Screen"
 ENGLISH = 10
 # Log lines that mean a saved state or the settings store was found damaged or unreadable.
 BAD_LOG = ("GameData.unreadable", "cannot be read", "are damaged", "moved it to", "started fresh settings")
+
+# A save acknowledged this long before the kill must be in the reloaded state.
+LAG_BOUND = 0.100
 
 # Skipping levels is part of the play (LUMIVEX_CRASH_SKIP=0 leaves it out).
 SKIP = os.environ.get("LUMIVEX_CRASH_SKIP", "1") != "0"
@@ -113,17 +118,8 @@ class Floor:
         self.purchased = set()
         self.pictures = {}
 
-    def raise_to(self, state):
-        for c in state.get("AllCategories", []):
-            cid = c.get("Id")
-            if c.get("CategorPurchased"):
-                self.purchased.add(cid)
-            self.pictures[cid] = max(self.pictures.get(cid, 0), int(c.get("ImgCounter", 0)))
-            for i, level in enumerate(c.get("Levels", [])):
-                if level.get("IsCompleted"):
-                    self.completed.add((cid, i))
-
-    def losses(self, state):
+    @staticmethod
+    def facts(state):
         completed, purchased, pictures = set(), set(), {}
         for c in state.get("AllCategories", []):
             cid = c.get("Id")
@@ -133,6 +129,20 @@ class Floor:
             for i, level in enumerate(c.get("Levels", [])):
                 if level.get("IsCompleted"):
                     completed.add((cid, i))
+        return completed, purchased, pictures
+
+    def raise_to(self, state):
+        self.raise_facts(Floor.facts(state))
+
+    def raise_facts(self, facts):
+        completed, purchased, pictures = facts
+        self.completed |= completed
+        self.purchased |= purchased
+        for cid, n in pictures.items():
+            self.pictures[cid] = max(self.pictures.get(cid, 0), n)
+
+    def losses(self, state):
+        completed, purchased, pictures = Floor.facts(state)
         out = ["level %s/%s no longer completed" % k for k in sorted(self.completed - completed)]
         out += ["category %s no longer purchased" % k for k in sorted(self.purchased - purchased)]
         out += ["category %s ImgCounter %d < %d" % (k, pictures.get(k, 0), v)
@@ -223,28 +233,44 @@ def prepare(args, data_dir, errors):
         raise RuntimeError("the set-up run did not end cleanly")
 
 
+def text_hash(text):
+    return hashlib.sha1(text.encode("utf-8")).hexdigest()
+
+
 def play_and_kill(args, rng, data_dir, errors, floor):
-    """Plays until a SIGKILL at a random moment; raises the floor from each state read after a wait."""
+    """Plays until a SIGKILL at a random moment. Every saved text the game shows is an acknowledged save,
+    with the time it was seen; the floor is raised from those seen LAG_BOUND or more before the kill."""
     delay = rng.uniform(0, 0.5) if rng.random() < 0.25 else rng.uniform(0.5, args.max_delay)
     game = Game(args, data_dir, errors)
-    timer = threading.Timer(delay, game.p.kill)
+    killed = []
+
+    def kill():
+        killed.append(time.monotonic())
+        game.p.kill()
+
+    timer = threading.Timer(delay, kill)
     timer.start()
     state, prefs, scene = {}, {}, ""
+    acks = []
     try:
         while True:
-            # Saves are synchronous: a state answered after a settled wait holds nothing unsaved that the
-            # floor looks at (completions, purchases, ImgCounter).
             a = game.ask("wait 0.1")
             a = a and game.ask("state")
             if a is None:
                 break
             if a.get("ok"):
                 state = a["state"]
-                floor.raise_to(state)
             a = game.ask("prefs")
             if a is None:
                 break
+            seen = time.monotonic()
             prefs = a.get("prefs", prefs)
+            saved = prefs.get("GameData")
+            if isinstance(saved, str) and saved and (not acks or acks[-1][1] != text_hash(saved)):
+                try:
+                    acks.append((seen, text_hash(saved), Floor.facts(json.loads(saved))))
+                except json.JSONDecodeError:
+                    acks.append((seen, text_hash(saved), None))
             a = game.ask("scene")
             if a is None:
                 break
@@ -261,24 +287,48 @@ def play_and_kill(args, rng, data_dir, errors, floor):
                 break
     finally:
         timer.cancel()
+        if not killed:
+            killed.append(time.monotonic())
         game.p.kill()
         code = game.finish()
-    return code, delay
+    for seen, _, facts in acks:
+        if facts is not None and seen <= killed[0] - LAG_BOUND:
+            floor.raise_facts(facts)
+    return code, delay, acks, killed[0]
 
 
-def check_restart(args, data_dir, errors, floor):
-    """Starts the game once and returns the faults of what it reads: unreadable state and lost saves."""
+def lag_of(acks, kill_time, reloaded):
+    """How far the reloaded text is behind the acknowledged saves: (saves behind, age in s of the oldest
+    save lost), (0, 0) when it is the last one, None when it is none of them (a save made after the last
+    acknowledgement)."""
+    h = text_hash(reloaded)
+    for i in range(len(acks) - 1, -1, -1):
+        if acks[i][1] == h:
+            lost = acks[i + 1:]
+            return (len(lost), kill_time - lost[0][0]) if lost else (0, 0.0)
+    return None
+
+
+def check_restart(args, data_dir, errors, floor, acks, kill_time):
+    """Starts the game once and returns the faults of what it reads (unreadable state, lost saves) and how
+    far behind the acknowledged saves the saved text it found was."""
     game = Game(args, data_dir, errors)
-    answers = [game.ask(c) for c in ("frames 3", "state", "prefs", "log")]
+    # The saved text as the restarted game found it, before a frame of play saves anything.
+    answers = [game.ask(c) for c in ("prefs", "frames 3", "state", "prefs", "log")]
     game.ask("quit")
     code = game.finish()
     unreadable, lost = [], []
     if any(a is None for a in answers):
-        return ["the restarted game ended early (exit %s)" % code], []
-    state, prefs, log = answers[1], answers[2], answers[3]
+        return ["the restarted game ended early (exit %s)" % code], [], None
+    reloaded = answers[0].get("prefs", {}).get("GameData", "")
+    lag = lag_of(acks, kill_time, reloaded) if isinstance(reloaded, str) and reloaded else None
+    if lag and lag[0] and lag[1] > LAG_BOUND:
+        lost.append("the reloaded save is %d acknowledged saves behind, the oldest of them made %.0f ms before the kill"
+                    % (lag[0], lag[1] * 1000))
+    state, prefs, log = answers[2], answers[3], answers[4]
     if not state.get("ok") or not isinstance(state.get("state"), dict):
         unreadable.append("state: %r" % str(state)[:300])
-        return unreadable, lost
+        return unreadable, lost, lag
     keys = [k for k in prefs.get("prefs", {}) if k.startswith("GameData.unreadable")]
     if keys:
         unreadable.append("prefs hold " + ", ".join(keys))
@@ -288,9 +338,9 @@ def check_restart(args, data_dir, errors, floor):
             unreadable.append("log: " + text[:300])
     if code != 0:
         unreadable.append("the restarted game exited with %s" % code)
-    lost = floor.losses(state["state"]) + picture_faults(data_dir, state["state"])
+    lost += floor.losses(state["state"]) + picture_faults(data_dir, state["state"])
     floor.raise_to(state["state"])
-    return unreadable, lost
+    return unreadable, lost, lag
 
 
 def worker(args, index, kills, results):
@@ -298,7 +348,7 @@ def worker(args, index, kills, results):
     folder = os.path.join(args.work, "w%d" % index)
     data_dir = os.path.join(folder, "data")
     os.makedirs(folder, exist_ok=True)
-    counts = {"kills": 0, "unreadable": 0, "lost": 0, "early": 0, "faults": []}
+    counts = {"kills": 0, "unreadable": 0, "lost": 0, "early": 0, "faults": [], "lags": []}
     results[index] = counts
     with open(os.path.join(folder, "stderr.txt"), "ab") as errors:
         try:
@@ -309,13 +359,14 @@ def worker(args, index, kills, results):
         floor = Floor()
         counts["floor"] = floor
         for k in range(kills):
-            code, delay = play_and_kill(args, rng, data_dir, errors, floor)
+            code, delay, acks, kill_time = play_and_kill(args, rng, data_dir, errors, floor)
             counts["kills"] += 1
             if code != -signal.SIGKILL:
                 counts["early"] += 1
                 counts["faults"].append("worker %d kill %d: the game ended by itself (exit %s) before the kill at %.2f s"
                                         % (index, k, code, delay))
-            unreadable, lost = check_restart(args, data_dir, errors, floor)
+            unreadable, lost, lag = check_restart(args, data_dir, errors, floor, acks, kill_time)
+            counts["lags"].append(lag)
             if unreadable:
                 counts["unreadable"] += 1
             if lost:
@@ -359,6 +410,13 @@ def main():
              sum(sum(f.pictures.values()) for f in floors)))
     for f in faults[:50]:
         print("FAULT " + f)
+    lags = [lag for r in results.values() for lag in r["lags"]]
+    behind = [lag for lag in lags if lag and lag[0]]
+    print("reloaded saves: %d the last acknowledged one, %d behind it, %d newer than it%s"
+          % (sum(1 for lag in lags if lag == (0, 0.0)), len(behind), sum(1 for lag in lags if lag is None),
+             "; at most %d saves behind, the oldest lost one acknowledged %.1f ms before the kill (bound %.0f ms)"
+             % (max(lag[0] for lag in behind), max(lag[1] for lag in behind) * 1000, LAG_BOUND * 1000)
+             if behind else ""))
     print("crash test (seed %d, %d jobs, %.0f s): kills %d, unreadable states %d, lost saves %d, early exits %d"
           % (args.seed, jobs, time.monotonic() - started, total["kills"], total["unreadable"], total["lost"],
              total["early"]))

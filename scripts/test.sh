@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set-up, build, then every test; the benchmarks run once, briefly, to prove they still work, the crash
-# test kills the game a few times (scripts/crash-test.sh), and each fuzzer runs briefly (scripts/fuzz.sh;
+# test kills the game 200 times (scripts/crash-test.sh), and each fuzzer runs briefly (scripts/fuzz.sh;
 # its build folder is kept between runs).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,7 +22,7 @@ LUMIVEX_LOAD_SECONDS=1 "$here/bench/load_run.sh" "$build_dir" > "$build_dir/load
 echo "benchmarks ran; figures in $build_dir/bench_*.txt and $build_dir/load_run.txt"
 
 echo "== crash test"
-LUMIVEX_BUILD_DIR="$build_dir" "$here/scripts/crash-test.sh" "${LUMIVEX_CRASH_KILLS:-30}"
+LUMIVEX_BUILD_DIR="$build_dir" "$here/scripts/crash-test.sh" "${LUMIVEX_CRASH_KILLS:-200}"
 
 echo "== fuzz smoke run"
 "$here/scripts/fuzz.sh" "${LUMIVEX_FUZZ_SECONDS:-10}"

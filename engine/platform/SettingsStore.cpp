@@ -462,6 +462,7 @@ void SettingsStore::WriterLoop() {
 
 void SettingsStore::FlushLocked(std::unique_lock<std::mutex>& lock) {
     if (!_writer.joinable() || !_writeBehind) return;
+    _held = false;
     // What failed before gets one more try, as the next save would give it.
     if ((!_owed.empty() || _owesClearAll) && _attempted >= _changes) _retry = true;
     const uint64_t target = _changes;

@@ -123,8 +123,8 @@ public:
         uint64_t commits = 0;
     };
     Progress WriteProgress() const;
-    // Keeps the writer thread from starting a commit until called with false, so that tests can look at a
-    // store whose writes are pending.
+    // Keeps the writer thread from starting a commit until called with false or a flush, so that tests can
+    // look at a store whose writes are pending.
     void HoldWritesForTesting(bool hold);
 
 private:
