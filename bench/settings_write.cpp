@@ -1,5 +1,6 @@
-// One stored-settings write of a saved-game-sized text, beside writing the same bytes to a plain file
-// and flushing it, which is the least any durable save costs; and opening a store that holds two such texts.
+// One stored-settings write of a saved-game-sized text, committed in place or handed to the store's writer
+// thread (writing behind), beside writing the same bytes to a plain file and flushing it, which is the least
+// any durable save costs; and opening a store that holds two such texts.
 #include "engine/core/Log.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/SettingsStore.h"
@@ -53,6 +54,7 @@ void BM_SettingsStoreWrite400K(benchmark::State& state) {
         state.SkipWithError("settings store could not open its file");
         return;
     }
+    store->SetWriteBehind(state.range(0) != 0);
     std::string text = SavedGameText();
     int n = 0;
     for (auto _ : state) {
@@ -113,7 +115,7 @@ void BM_FileWriteAtomically400K(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SettingsStoreWrite400K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SettingsStoreWrite400K)->ArgName("behind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SettingsStoreOpen400K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileWriteAndFsync400K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileWriteAtomically400K)->Unit(benchmark::kMillisecond)->UseRealTime();
