@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/Checksum.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SettingsStore.h"
@@ -132,12 +134,60 @@ const std::vector<Automation::Command>& Automation::Commands() {
         {{"load-scene", {{"NAME", Kind::Word}}}, &Automation::LoadScene},
         {{"set-pref", {{"KEY", Kind::Word}, {"VALUE", Kind::Rest}}}, &Automation::SetPref},
         {{"load-state", {{"FILE", Kind::Rest}}}, &Automation::LoadState},
+        {{"saves", {}}, &Automation::Saves},
         {{"quit", {}}, &Automation::Quit},
     };
     return commands;
 }
 
-Automation::Automation(GameHost& host) : host_(host) { engine::Application::SetUrlOpener(nullptr); }
+Automation::Automation(GameHost& host) : host_(host) {
+    engine::Application::SetUrlOpener(nullptr);
+    WatchSaves();
+}
+
+namespace {
+
+std::string ChecksumOf(std::string_view text) {
+    char hex[17] = {};
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(engine::Checksum::Of(text)));
+    return hex;
+}
+
+// Seconds on the system's monotonic clock, which other programs on the machine read too.
+double MonotonicNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+Automation::~Automation() { host_.settings().SetTextObserver(nullptr); }
+
+void Automation::WatchSaves() {
+    host_.settings().SetTextObserver([this](std::string_view key, const std::string& text) {
+        if (key == ConstantsManager::PP_GAME_DATA) saves_.push_back({ChecksumOf(text), MonotonicNow()});
+    });
+}
+
+std::string Automation::Saves(const Values&) {
+    std::vector<SaveSeen> seen;
+    seen.swap(saves_);
+    const std::string current = host_.settings().GetString(ConstantsManager::PP_GAME_DATA);
+    return Ok([&](engine::JsonWriter& w) {
+        w.Key("current");
+        engine::WriteJsonString(w, current.empty() ? std::string() : ChecksumOf(current));
+        w.Key("saves");
+        w.StartArray();
+        for (const SaveSeen& save : seen) {
+            w.StartObject();
+            w.Key("checksum");
+            engine::WriteJsonString(w, save.checksum);
+            w.Key("time");
+            w.Double(save.time);
+            w.EndObject();
+        }
+        w.EndArray();
+    });
+}
 
 std::optional<Automation::Checked> Automation::Check(const std::string& line, bool ended, std::string* error) {
     const auto refuse = [error](std::string why) -> std::optional<Checked> {

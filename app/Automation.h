@@ -59,6 +59,9 @@ public:
 
     // A script never sends the player to a browser: web addresses the game opens are logged.
     explicit Automation(GameHost& host);
+    ~Automation();
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
 
     // Answers one command line; sets *quit for "quit".
     std::string Handle(const std::string& line, bool* quit);
@@ -103,7 +106,16 @@ private:
     std::string SetPref(const Values& v);
     std::string LoadState(const Values& v);
     std::string Quit(const Values& v);
+    std::string Saves(const Values& v);
+
+    // Every saved game state since the last "saves": its checksum and when it was saved.
+    struct SaveSeen {
+        std::string checksum;
+        double time = 0;
+    };
+    void WatchSaves();
 
     GameHost& host_;
+    std::vector<SaveSeen> saves_;
     bool quit_ = false;
 };

@@ -4,7 +4,6 @@ folder after each kill and checks that the saved state reads and that no acknowl
 100 ms is lost (the settings are written behind, so the newest saves may still be on their way).
 Driven by scripts/crash-test.sh, which starts the pack server; standard library only."""
 import argparse
-import hashlib
 import json
 import os
 import random
@@ -233,13 +232,10 @@ def prepare(args, data_dir, errors):
         raise RuntimeError("the set-up run did not end cleanly")
 
 
-def text_hash(text):
-    return hashlib.sha1(text.encode("utf-8")).hexdigest()
-
-
 def play_and_kill(args, rng, data_dir, errors, floor):
-    """Plays until a SIGKILL at a random moment. Every saved text the game shows is an acknowledged save,
-    with the time it was seen; the floor is raised from those seen LAG_BOUND or more before the kill."""
+    """Plays until a SIGKILL at a random moment. Every save the game reports (its "saves") is an acknowledged
+    save, with the time it was made; the floor is raised from the saved texts it showed LAG_BOUND or more
+    before the kill."""
     delay = rng.uniform(0, 0.5) if rng.random() < 0.25 else rng.uniform(0.5, args.max_delay)
     game = Game(args, data_dir, errors)
     killed = []
@@ -251,9 +247,14 @@ def play_and_kill(args, rng, data_dir, errors, floor):
     timer = threading.Timer(delay, kill)
     timer.start()
     state, prefs, scene = {}, {}, ""
-    acks = []
+    acks, facts = [], []
     try:
-        while True:
+        # The text the game started from counts as the first save, made at the start.
+        a = game.ask("saves")
+        if a is not None and a.get("current"):
+            acks.append((time.monotonic(), a["current"]))
+            acks += [(s["time"], s["checksum"]) for s in a.get("saves", [])]
+        while a is not None:
             a = game.ask("wait 0.1")
             a = a and game.ask("state")
             if a is None:
@@ -266,11 +267,15 @@ def play_and_kill(args, rng, data_dir, errors, floor):
             seen = time.monotonic()
             prefs = a.get("prefs", prefs)
             saved = prefs.get("GameData")
-            if isinstance(saved, str) and saved and (not acks or acks[-1][1] != text_hash(saved)):
+            if isinstance(saved, str) and saved:
                 try:
-                    acks.append((seen, text_hash(saved), Floor.facts(json.loads(saved))))
+                    facts.append((seen, Floor.facts(json.loads(saved))))
                 except json.JSONDecodeError:
-                    acks.append((seen, text_hash(saved), None))
+                    pass
+            a = game.ask("saves")
+            if a is None:
+                break
+            acks += [(s["time"], s["checksum"]) for s in a.get("saves", [])]
             a = game.ask("scene")
             if a is None:
                 break
@@ -291,20 +296,19 @@ def play_and_kill(args, rng, data_dir, errors, floor):
             killed.append(time.monotonic())
         game.p.kill()
         code = game.finish()
-    for seen, _, facts in acks:
-        if facts is not None and seen <= killed[0] - LAG_BOUND:
-            floor.raise_facts(facts)
+    for seen, fact in facts:
+        if seen <= killed[0] - LAG_BOUND:
+            floor.raise_facts(fact)
     return code, delay, acks, killed[0]
 
 
 def lag_of(acks, kill_time, reloaded):
-    """How far the reloaded text is behind the acknowledged saves: (saves behind, age in s of the oldest
-    save lost), (0, 0) when it is the last one, None when it is none of them (a save made after the last
-    acknowledgement)."""
-    h = text_hash(reloaded)
+    """How far the reloaded text (its checksum) is behind the acknowledged saves, which are every save up to
+    the last report: (saves behind, age in s of the oldest save lost), (0, 0) when it is the last one; None
+    when it is none of them: a save made after the last report, newer than all of them."""
     for i in range(len(acks) - 1, -1, -1):
-        if acks[i][1] == h:
-            lost = acks[i + 1:]
+        if acks[i][1] == reloaded:
+            lost = [a for a in acks[i + 1:] if a[1] != reloaded]
             return (len(lost), kill_time - lost[0][0]) if lost else (0, 0.0)
     return None
 
@@ -314,14 +318,14 @@ def check_restart(args, data_dir, errors, floor, acks, kill_time):
     far behind the acknowledged saves the saved text it found was."""
     game = Game(args, data_dir, errors)
     # The saved text as the restarted game found it, before a frame of play saves anything.
-    answers = [game.ask(c) for c in ("prefs", "frames 3", "state", "prefs", "log")]
+    answers = [game.ask(c) for c in ("saves", "frames 3", "state", "prefs", "log")]
     game.ask("quit")
     code = game.finish()
     unreadable, lost = [], []
     if any(a is None for a in answers):
         return ["the restarted game ended early (exit %s)" % code], [], None
-    reloaded = answers[0].get("prefs", {}).get("GameData", "")
-    lag = lag_of(acks, kill_time, reloaded) if isinstance(reloaded, str) and reloaded else None
+    reloaded = answers[0].get("current", "")
+    lag = lag_of(acks, kill_time, reloaded) if reloaded else None
     if lag and lag[0] and lag[1] > LAG_BOUND:
         lost.append("the reloaded save is %d acknowledged saves behind, the oldest of them made %.0f ms before the kill"
                     % (lag[0], lag[1] * 1000))

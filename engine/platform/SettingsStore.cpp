@@ -236,12 +236,22 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::SetString(std::string_view key, std::string_view value) { SetStringMoved(key, std::string(value)); }
 
 void SettingsStore::SetStringMoved(std::string_view key, std::string&& value) {
+    std::shared_ptr<const std::string> text = std::make_shared<const std::string>(std::move(value));
+    TextObserver observer;
+    {
+        std::lock_guard lock(_mutex);
+        _values.insert_or_assign(std::string(key), Value{true, 0, text});
+        Forget(key);
+        if (Direct()) Written(_db->PutText(key, *text), key);
+        else Owe(key);
+        observer = _observer;
+    }
+    if (observer) observer(key, *text);
+}
+
+void SettingsStore::SetTextObserver(TextObserver observer) {
     std::lock_guard lock(_mutex);
-    const auto it =
-        _values.insert_or_assign(std::string(key), Value{true, 0, std::make_shared<const std::string>(std::move(value))}).first;
-    Forget(key);
-    if (Direct()) Written(_db->PutText(key, it->second.Text()), key);
-    else Owe(key);
+    _observer = std::move(observer);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {

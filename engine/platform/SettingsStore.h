@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -123,6 +124,11 @@ public:
         uint64_t commits = 0;
     };
     Progress WriteProgress() const;
+    // Called after every change of a text value, on the caller's thread and outside the store's lock, with the
+    // key and the new text (for a log of saves); none when empty.
+    using TextObserver = std::function<void(std::string_view key, const std::string& text)>;
+    void SetTextObserver(TextObserver observer);
+
     // Keeps the writer thread from starting a commit until called with false or a flush, so that tests can
     // look at a store whose writes are pending.
     void HoldWritesForTesting(bool hold);
@@ -166,6 +172,7 @@ private:
     FileState _fileState = FileState::Read;
     WriteProblem _problem = WriteProblem::None;
     std::atomic<bool> _persistent = false;
+    TextObserver _observer;
     // What the file has not taken yet (pending or failed), each key with the number of its last change.
     std::map<std::string, uint64_t, std::less<>> _owed;
     bool _owesClearAll = false;

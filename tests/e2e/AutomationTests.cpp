@@ -407,6 +407,28 @@ TEST(GameBinaryAutomation, LoadStateTakesOnlyAReadableSavedGameAndSavesIt) {
     EXPECT_EQ(Str(*coins, "text"), "777");
 }
 
+// "saves" lists each save once, in order and with its time, and names the saved text in the settings now.
+TEST(GameBinaryAutomation, SavesListsEverySaveOnceAndTheSavedTextNow) {
+    GameBinary game;
+    auto write = [&](const char* name, const std::string& text) {
+        const auto file = game.folder() / name;
+        std::ofstream(file) << text;
+        return file.string();
+    };
+    const std::string first = write("first.json", R"({"CurrentPlayer":{"Coins":1}})");
+    const std::string second = write("second.json", R"({"CurrentPlayer":{"Coins":2}})");
+    const auto answers = Answers(game, {"saves", "load-state " + first, "load-state " + second, "saves", "saves"});
+    ASSERT_EQ(answers.size(), 5u);
+    for (const auto& answer : answers) ASSERT_TRUE(Ok(*answer)) << ErrorOf(*answer);
+    const auto& saves = (*answers[3])["saves"];
+    ASSERT_EQ(saves.Size(), 2u);
+    EXPECT_NE(Str(saves[0], "checksum"), Str(saves[1], "checksum"));
+    EXPECT_LE(saves[0]["time"].GetDouble(), saves[1]["time"].GetDouble());
+    EXPECT_EQ(Str(*answers[3], "current"), Str(saves[1], "checksum"));
+    EXPECT_EQ((*answers[4])["saves"].Size(), 0u);
+    EXPECT_EQ(Str(*answers[4], "current"), Str(saves[1], "checksum"));
+}
+
 TEST(GameBinaryAutomation, AnUnreadableSavedGameIsReportedInOneErrorLineNamingTheField) {
     GameBinary game;
     std::filesystem::create_directories(game.dataDir());
