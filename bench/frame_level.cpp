@@ -60,7 +60,7 @@ BENCHMARK(BM_LevelFrame)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark:
 
 // Taps on the picture, one a frame; each opens a hole (the holes are closed again when all are open) and
 // saves. Frames are timed from the tap to the end of the frame; paced runs wait out the rest of a 60 Hz frame,
-// as the game does, which gives the writer thread its time.
+// as the game does, which gives the writer thread its time. One iteration is the hundred taps.
 void BM_LevelPictureTaps(benchmark::State& state) {
     const bool behind = state.range(0) != 0;
     const bool paced = state.range(1) != 0;
@@ -116,7 +116,7 @@ BENCHMARK(BM_LevelPictureTaps)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Args({2, 1})
-    ->Iterations(5)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
