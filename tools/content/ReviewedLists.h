@@ -136,6 +136,7 @@ struct StemException {
 // twice and are never listed here; only words whose meanings are unrelated are.
 inline constexpr StemException kStemExceptions[] = {
     {LanguageId::English, u"Curls", u"Curling"},
+    {LanguageId::English, u"Bowl", u"Bowling"},
     {LanguageId::German, u"Ring", u"Ringen"},
     {LanguageId::German, u"Weinen", u"Wein"},
     {LanguageId::German, u"Western", u"Weste"},
