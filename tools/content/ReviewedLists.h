@@ -146,6 +146,8 @@ inline constexpr StemException kStemExceptions[] = {
     {LanguageId::French, u"Soupir", u"Soupe"},
     {LanguageId::French, u"Corée", u"Cor"},
     {LanguageId::French, u"Colombie", u"Colombe"},
+    {LanguageId::French, u"Rosée", u"Rose"},
+    {LanguageId::French, u"Mère", u"Mer"},
     {LanguageId::Spanish, u"Bólido", u"Bolos"},
     {LanguageId::Spanish, u"Plato", u"Plata"},
     {LanguageId::Spanish, u"Pata", u"Pato"},
