@@ -146,6 +146,7 @@ inline constexpr StemException kStemExceptions[] = {
     {LanguageId::French, u"Soupir", u"Soupe"},
     {LanguageId::French, u"Corée", u"Cor"},
     {LanguageId::French, u"Colombie", u"Colombe"},
+    {LanguageId::French, u"Marche", u"Marché"},
     {LanguageId::French, u"Rosée", u"Rose"},
     {LanguageId::French, u"Mère", u"Mer"},
     {LanguageId::Spanish, u"Bólido", u"Bolos"},
@@ -163,6 +164,7 @@ inline constexpr StemException kStemExceptions[] = {
     {LanguageId::Spanish, u"Mano", u"Manada"},
     {LanguageId::Spanish, u"Cuba", u"Cubo"},
     {LanguageId::Spanish, u"Barbados", u"Barbería"},
+    {LanguageId::Spanish, u"Polo", u"Polen"},
     {LanguageId::Spanish, u"Operador", u"Ópera"},
     {LanguageId::Russian, u"Банк", u"Банка"},
     {LanguageId::Russian, u"Пара", u"Паром"},
@@ -203,7 +205,9 @@ struct EmojiNameException {
     std::string_view picture;
     std::u16string_view word;
 };
-// None yet: every flagged row so far was a real fault.
-inline constexpr std::array<EmojiNameException, 0> kEmojiNameExceptions{};
+inline constexpr std::array<EmojiNameException, 1> kEmojiNameExceptions{{
+    // The music genre beside a guitar, not the stone.
+    {"noto:guitar+noto:sign-of-the-horns", u"Rock"},
+}};
 
 } // namespace content
