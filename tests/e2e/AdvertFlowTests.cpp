@@ -13,6 +13,7 @@
 #include "engine/platform/ImageCodec.h"
 #include "game/data/BuildSettings.h"
 #include "tests/e2e/GameBinary.h"
+#include "tests/support/ShippedState.h"
 
 namespace {
 
@@ -35,23 +36,6 @@ float Y(const rapidjson::Document& tree, const std::string& path) {
     for (const auto& o : tree["objects"].GetArray())
         if (o["path"].GetString() == path) return o["y"].GetFloat();
     return -1e9f;
-}
-
-// The first letter of the first Sport level's English word in the shipped state, which the set-up loads.
-std::string FirstSportLetter() {
-    GameData data;
-    const auto shipped =
-        engine::FileIo::ReadText(std::filesystem::path(LUMIVEX_GENERATED_RESOURCE_DIR) / "Data/GameData.json");
-    if (!shipped || !GameDataJson::FromJson(*shipped, data)) return {};
-    for (const auto& category : data.AllCategories) {
-        if (engine::Utf16To8(category->TranslatableFields[0]->Name) != "Спорт") continue;
-        const auto level = category->GetCurrentLevel();
-        if (!level) return {};
-        for (const auto& field : level->TranslatableFields)
-            if (field->SystemAnalog == LanguageId::English && !field->Word.empty())
-                return engine::Utf16To8(field->Word.substr(0, 1));
-    }
-    return {};
 }
 
 std::vector<std::unique_ptr<rapidjson::Document>> Answers(const GameBinary::Run& run) {
@@ -121,7 +105,7 @@ TEST(AdvertFlow, TheCoinsVideoOfTheHubPaysTenWhenFilledAndEachFailureModeGivesTh
 }
 
 TEST(AdvertFlow, AHintVideoInALevelPlacesTheWordsFirstLetterForFree) {
-    const std::string letter = FirstSportLetter();
+    const std::string letter = test_support::ShippedCurrentWord("Спорт", LanguageId::English).substr(0, 1);
     ASSERT_FALSE(letter.empty());
     GameBinary game;
     const std::vector<std::string> commands = {"wait 1",

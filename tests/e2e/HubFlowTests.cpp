@@ -7,6 +7,7 @@
 
 #include "engine/core/Utf.h"
 #include "tests/e2e/GameBinary.h"
+#include "tests/support/ShippedState.h"
 
 namespace {
 
@@ -19,24 +20,8 @@ std::string Text(const rapidjson::Document& tree, const std::string& path) {
     return "(not shown)";
 }
 
-// The English word of the first unsolved Sport level of the shipped state, which the set-up loads.
-std::string FirstSportWord() {
-    GameData data;
-    const auto shipped =
-        engine::FileIo::ReadText(std::filesystem::path(LUMIVEX_GENERATED_RESOURCE_DIR) / "Data/GameData.json");
-    if (!shipped || !GameDataJson::FromJson(*shipped, data)) return {};
-    for (const auto& category : data.AllCategories) {
-        if (engine::Utf16To8(category->TranslatableFields[0]->Name) != "Спорт") continue;
-        const auto level = category->GetCurrentLevel();
-        if (!level) return {};
-        for (const auto& field : level->TranslatableFields)
-            if (field->SystemAnalog == LanguageId::English) return engine::Utf16To8(field->Word);
-    }
-    return {};
-}
-
 TEST(HubFlow, PickACategoryPlayItsLevelComeBackAndSeeThePercentageRise) {
-    const std::string word = FirstSportWord();
+    const std::string word = test_support::ShippedCurrentWord("Спорт", LanguageId::English);
     ASSERT_FALSE(word.empty());
     GameBinary game;
     const std::vector<std::string> commands = {"frames 5",
