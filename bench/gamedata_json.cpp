@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveText.h"
+#include "SaveTextPrints.h"
 #include "GameDataJsonBefore.h"
 
 #include <chrono>
@@ -168,10 +169,12 @@ void TapChange(GameData& data, int n) {
     points.push_back(std::make_shared<Point>(static_cast<float>(n % 500), 200.0f, 0.0f, 180.0f));
 }
 
-// The save after one picture tap: only the changed category is written again.
+// The save after one picture tap: only the changed category is written again. Saver is today's SaveText,
+// or the one that kept and compared each level's whole print.
+template <class Saver>
 void BM_Save_OneCategoryChanged(benchmark::State& state) {
     GameData& data = ChangingState();
-    SaveText save;
+    Saver save;
     save.Write(data);
     int n = 0;
     for (auto _ : state) {
@@ -181,7 +184,8 @@ void BM_Save_OneCategoryChanged(benchmark::State& state) {
     }
     state.counters["rewritten"] = static_cast<double>(save.LastRewritten());
 }
-BENCHMARK(BM_Save_OneCategoryChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_OneCategoryChanged<prints_before::SaveText>)->Name("BM_Save_OneCategoryChanged_Prints")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_OneCategoryChanged<SaveText>)->Name("BM_Save_OneCategoryChanged")->Unit(benchmark::kMillisecond);
 
 void BM_Load_Before(benchmark::State& state) {
     const std::string& text = SavedText();
@@ -258,11 +262,12 @@ void BM_SaveMainThread_Before(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMainThread_Before)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+template <class Saver>
 void BM_SaveMainThread_WriteBehind(benchmark::State& state) {
     StoreFolder folder;
     auto store = engine::SettingsStore::Open(folder.path());
     GameData& data = ChangingState();
-    SaveText save;
+    Saver save;
     save.Write(data);
     int n = 0;
     for (auto _ : state) {
@@ -277,7 +282,8 @@ void BM_SaveMainThread_WriteBehind(benchmark::State& state) {
     const auto progress = store->WriteProgress();
     state.counters["commits_per_save"] = static_cast<double>(progress.commits) / static_cast<double>(progress.changes);
 }
-BENCHMARK(BM_SaveMainThread_WriteBehind)->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveMainThread_WriteBehind<prints_before::SaveText>)->Name("BM_SaveMainThread_WriteBehind_Prints")->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveMainThread_WriteBehind<SaveText>)->Name("BM_SaveMainThread_WriteBehind")->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef LUMIVEX_HAVE_NLOHMANN
 

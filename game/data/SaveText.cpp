@@ -7,6 +7,9 @@
 #include <optional>
 #include <type_traits>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace {
 
 template <class T> struct IsShared : std::false_type {};
@@ -156,10 +159,13 @@ bool SaveText::Refresh(KeptCategory& kept, const std::shared_ptr<Category>& live
         KeptLevel& level = kept.levels[j];
         _scratch.clear();
         Print(_scratch).Value(levels[j]);
-        if (level.text.empty() || level.print != _scratch) {
+        // A different level matching both halves has odds of one in 2^128.
+        const XXH128_hash_t hash = XXH3_128bits(_scratch.data(), _scratch.size());
+        if (level.text.empty() || level.hashLow != hash.low64 || level.hashHigh != hash.high64) {
             level.text = GameDataJson::LevelToJson(levels[j].get());
             if (level.text.empty()) return false;
-            level.print = _scratch;
+            level.hashLow = hash.low64;
+            level.hashHigh = hash.high64;
             ++_lastLevels;
             changed = true;
         }
