@@ -15,7 +15,7 @@ struct Backdrop {
 };
 
 // Simple flat scenes: they say where the subject is without competing with it.
-constexpr std::array<Backdrop, 10> kBackdrops{{
+constexpr std::array<Backdrop, 22> kBackdrops{{
     {"stage",
      "<rect width='128' height='128' fill='#5b1020'/>"
      "<path d='M0 0h30c-4 40 2 80 10 128H0z' fill='#b3202f'/><path d='M128 0H98c4 40-2 80-10 128h40z' fill='#b3202f'/>"
@@ -65,6 +65,168 @@ constexpr std::array<Backdrop, 10> kBackdrops{{
      "<circle cx='100' cy='26' r='12' fill='#ffd24a'/>"
      "<path d='M0 88c28-18 56-18 84 0s36 10 44 6v34H0z' fill='#e8b766'/>"
      "<path d='M0 108c34-12 70-12 128 0v20H0z' fill='#d9a14e'/>"},
+    {"hall",
+     "<rect width='128' height='128' fill='#3a2418'/>"
+     "<path d='M18 0h14L20 96H2z' fill='#fff6c8' opacity='0.2'/>"
+     "<path d='M96 0h14l16 96h-18z' fill='#fff6c8' opacity='0.2'/>"
+     "<rect y='90' width='128' height='8' fill='#c9952e'/>"
+     "<rect y='98' width='128' height='30' fill='#1a0f0a'/><g fill='#4e3428'>"
+     "<circle cx='6' cy='110' r='7'/><circle cx='22' cy='110' r='7'/><circle cx='38' cy='110' r='7'/>"
+     "<circle cx='54' cy='110' r='7'/><circle cx='70' cy='110' r='7'/><circle cx='86' cy='110' r='7'/>"
+     "<circle cx='102' cy='110' r='7'/><circle cx='118' cy='110' r='7'/><circle cx='-2' cy='124' r='8'/>"
+     "<circle cx='14' cy='124' r='8'/><circle cx='30' cy='124' r='8'/><circle cx='46' cy='124' r='8'/>"
+     "<circle cx='62' cy='124' r='8'/><circle cx='78' cy='124' r='8'/><circle cx='94' cy='124' r='8'/>"
+     "<circle cx='110' cy='124' r='8'/><circle cx='126' cy='124' r='8'/></g>"},
+    {"gym",
+     "<rect width='128' height='128' fill='#ece6d8'/><g fill='#b07a3e'>"
+     "<rect x='4' y='6' width='3' height='94'/><rect x='22' y='6' width='3' height='94'/>"
+     "<rect x='103' y='6' width='3' height='94'/><rect x='121' y='6' width='3' height='94'/>"
+     "<rect x='4' y='14' width='21' height='2.5'/><rect x='103' y='14' width='21' height='2.5'/>"
+     "<rect x='4' y='25' width='21' height='2.5'/><rect x='103' y='25' width='21' height='2.5'/>"
+     "<rect x='4' y='36' width='21' height='2.5'/><rect x='103' y='36' width='21' height='2.5'/>"
+     "<rect x='4' y='47' width='21' height='2.5'/><rect x='103' y='47' width='21' height='2.5'/>"
+     "<rect x='4' y='58' width='21' height='2.5'/><rect x='103' y='58' width='21' height='2.5'/>"
+     "<rect x='4' y='69' width='21' height='2.5'/><rect x='103' y='69' width='21' height='2.5'/>"
+     "<rect x='4' y='80' width='21' height='2.5'/><rect x='103' y='80' width='21' height='2.5'/>"
+     "<rect x='4' y='91' width='21' height='2.5'/><rect x='103' y='91' width='21' height='2.5'/></g>"
+     "<rect y='100' width='128' height='28' fill='#d69a52'/>"
+     "<path d='M0 109h128M0 119h128' stroke='#b97c3a' stroke-width='1.2'/>"},
+    {"court",
+     "<rect width='128' height='128' fill='#e07b39'/>"
+     "<rect x='8' y='8' width='112' height='112' fill='#2f6fb5'/>"
+     "<g fill='none' stroke='#ffffff' stroke-width='2'><rect x='12' y='12' width='104' height='104'/>"
+     "<path d='M12 64h104'/><circle cx='64' cy='64' r='16'/></g>"},
+    {"pool",
+     "<rect width='128' height='128' fill='#49b3e6'/>"
+     "<g fill='none' stroke='#9fe0fb' stroke-width='1.5' stroke-linecap='round' opacity='0.8'>"
+     "<path d='M6 52q10-5 20 0t20 0M70 60q10-5 20 0t20 0M20 76q10-5 20 0t20 0M76 84q10-5 20 0t20 0'/></g>"
+     "<g stroke-width='4'><path d='M0 24h128M0 108h128' stroke='#ffffff' stroke-dasharray='6 6'/>"
+     "<path d='M0 24h128M0 108h128' stroke='#e23b3b' stroke-dasharray='6 6' stroke-dashoffset='6'/></g>"},
+    {"track",
+     "<rect width='128' height='128' fill='#5fae45'/><rect y='56' width='128' height='72' fill='#c8553d'/>"
+     "<path d='M0 56h128M0 74h128M0 92h128M0 110h128' stroke='#ffffff' stroke-width='2'/>"},
+    {"office",
+     "<rect width='128' height='128' fill='#dfe6ec'/>"
+     "<rect x='74' y='10' width='46' height='42' fill='#bfe3f7' stroke='#9aa7b3' stroke-width='3'/>"
+     "<path d='M74 20h46M74 30h46M74 40h46' stroke='#ffffff' stroke-width='2' opacity='0.8'/>"
+     "<rect y='98' width='128' height='30' fill='#8a5a35'/>"
+     "<rect y='98' width='128' height='5' fill='#a8744a'/>"},
+    {"classroom",
+     "<rect width='128' height='128' fill='#efe3c8'/>"
+     "<rect x='8' y='8' width='112' height='76' fill='#2f5d46' stroke='#8a5a35' stroke-width='4'/>"
+     "<path d='M18 24h34M18 36h22M70 26q8-8 16 0M18 70h40' stroke='#e9f2ea' stroke-width='2' stroke-linecap='round' opacity='0.8'/>"
+     "<rect y='86' width='128' height='4' fill='#8a5a35'/>"
+     "<rect y='104' width='128' height='24' fill='#b98a58'/>"},
+    {"library",
+     "<rect width='128' height='128' fill='#6b4426'/>"
+     "<rect x='4' y='12' width='8' height='28' fill='#1f4e5f'/>"
+     "<rect x='13' y='14' width='6' height='26' fill='#2f6fb5'/>"
+     "<rect x='20' y='14' width='8' height='26' fill='#d9a14e'/>"
+     "<rect x='29' y='14' width='6' height='26' fill='#1f4e5f'/>"
+     "<rect x='36' y='14' width='9' height='26' fill='#d9a14e'/>"
+     "<rect x='46' y='8' width='6' height='32' fill='#b3202f'/>"
+     "<rect x='53' y='12' width='6' height='28' fill='#b3202f'/>"
+     "<rect x='60' y='14' width='9' height='26' fill='#d9a14e'/>"
+     "<rect x='70' y='12' width='6' height='28' fill='#6a3d9a'/>"
+     "<rect x='77' y='12' width='9' height='28' fill='#2f6fb5'/>"
+     "<rect x='87' y='12' width='8' height='28' fill='#2f6fb5'/>"
+     "<rect x='96' y='10' width='7' height='30' fill='#2f6fb5'/>"
+     "<rect x='104' y='14' width='6' height='26' fill='#d9a14e'/>"
+     "<rect x='111' y='8' width='9' height='32' fill='#e07b39'/>"
+     "<rect y='40' width='128' height='6' fill='#3e2514'/>"
+     "<rect x='4' y='48' width='9' height='32' fill='#e07b39'/>"
+     "<rect x='14' y='52' width='8' height='28' fill='#3f8f4a'/>"
+     "<rect x='23' y='54' width='7' height='26' fill='#6a3d9a'/>"
+     "<rect x='31' y='50' width='9' height='30' fill='#c94f7c'/>"
+     "<rect x='41' y='54' width='8' height='26' fill='#2f6fb5'/>"
+     "<rect x='50' y='52' width='9' height='28' fill='#e07b39'/>"
+     "<rect x='60' y='48' width='7' height='32' fill='#1f4e5f'/>"
+     "<rect x='68' y='54' width='6' height='26' fill='#e07b39'/>"
+     "<rect x='75' y='50' width='8' height='30' fill='#c94f7c'/>"
+     "<rect x='84' y='54' width='9' height='26' fill='#2f6fb5'/>"
+     "<rect x='94' y='48' width='8' height='32' fill='#2f6fb5'/>"
+     "<rect x='103' y='50' width='6' height='30' fill='#c94f7c'/>"
+     "<rect x='110' y='48' width='8' height='32' fill='#e07b39'/>"
+     "<rect y='80' width='128' height='6' fill='#3e2514'/>"
+     "<rect x='4' y='92' width='8' height='28' fill='#2f6fb5'/>"
+     "<rect x='13' y='94' width='9' height='26' fill='#d9a14e'/>"
+     "<rect x='23' y='92' width='8' height='28' fill='#d9a14e'/>"
+     "<rect x='32' y='88' width='9' height='32' fill='#c94f7c'/>"
+     "<rect x='42' y='92' width='6' height='28' fill='#c94f7c'/>"
+     "<rect x='49' y='90' width='9' height='30' fill='#3f8f4a'/>"
+     "<rect x='59' y='90' width='9' height='30' fill='#1f4e5f'/>"
+     "<rect x='69' y='88' width='8' height='32' fill='#d9a14e'/>"
+     "<rect x='78' y='94' width='7' height='26' fill='#3f8f4a'/>"
+     "<rect x='86' y='92' width='7' height='28' fill='#d9a14e'/>"
+     "<rect x='94' y='88' width='6' height='32' fill='#3f8f4a'/>"
+     "<rect x='101' y='90' width='8' height='30' fill='#b3202f'/>"
+     "<rect x='110' y='88' width='7' height='32' fill='#e07b39'/>"
+     "<rect y='120' width='128' height='6' fill='#3e2514'/>"},
+    {"studio",
+     "<rect width='128' height='128' fill='#2b2d33'/><g fill='#3b3e46'><path d='M0 0h16l-8 16z'/>"
+     "<path d='M16 16h16l-8 -16z'/><path d='M32 0h16l-8 16z'/><path d='M48 16h16l-8 -16z'/>"
+     "<path d='M64 0h16l-8 16z'/><path d='M80 16h16l-8 -16z'/><path d='M96 0h16l-8 16z'/>"
+     "<path d='M112 16h16l-8 -16z'/><path d='M0 32h16l-8 -16z'/><path d='M16 16h16l-8 16z'/>"
+     "<path d='M32 32h16l-8 -16z'/><path d='M48 16h16l-8 16z'/><path d='M64 32h16l-8 -16z'/>"
+     "<path d='M80 16h16l-8 16z'/><path d='M96 32h16l-8 -16z'/><path d='M112 16h16l-8 16z'/>"
+     "<path d='M0 32h16l-8 16z'/><path d='M16 48h16l-8 -16z'/><path d='M32 32h16l-8 16z'/>"
+     "<path d='M48 48h16l-8 -16z'/><path d='M64 32h16l-8 16z'/><path d='M80 48h16l-8 -16z'/>"
+     "<path d='M96 32h16l-8 16z'/><path d='M112 48h16l-8 -16z'/><path d='M0 64h16l-8 -16z'/>"
+     "<path d='M16 48h16l-8 16z'/><path d='M32 64h16l-8 -16z'/><path d='M48 48h16l-8 16z'/>"
+     "<path d='M64 64h16l-8 -16z'/><path d='M80 48h16l-8 16z'/><path d='M96 64h16l-8 -16z'/>"
+     "<path d='M112 48h16l-8 16z'/><path d='M0 64h16l-8 16z'/><path d='M16 80h16l-8 -16z'/>"
+     "<path d='M32 64h16l-8 16z'/><path d='M48 80h16l-8 -16z'/><path d='M64 64h16l-8 16z'/>"
+     "<path d='M80 80h16l-8 -16z'/><path d='M96 64h16l-8 16z'/><path d='M112 80h16l-8 -16z'/>"
+     "<path d='M0 96h16l-8 -16z'/><path d='M16 80h16l-8 16z'/><path d='M32 96h16l-8 -16z'/>"
+     "<path d='M48 80h16l-8 16z'/><path d='M64 96h16l-8 -16z'/><path d='M80 80h16l-8 16z'/>"
+     "<path d='M96 96h16l-8 -16z'/><path d='M112 80h16l-8 16z'/><path d='M0 96h16l-8 16z'/>"
+     "<path d='M16 112h16l-8 -16z'/><path d='M32 96h16l-8 16z'/><path d='M48 112h16l-8 -16z'/>"
+     "<path d='M64 96h16l-8 16z'/><path d='M80 112h16l-8 -16z'/><path d='M96 96h16l-8 16z'/>"
+     "<path d='M112 112h16l-8 -16z'/><path d='M0 128h16l-8 -16z'/><path d='M16 112h16l-8 16z'/>"
+     "<path d='M32 128h16l-8 -16z'/><path d='M48 112h16l-8 16z'/><path d='M64 128h16l-8 -16z'/>"
+     "<path d='M80 112h16l-8 16z'/><path d='M96 128h16l-8 -16z'/><path d='M112 112h16l-8 16z'/></g>"},
+    {"skyline",
+     "<rect width='128' height='128' fill='#f2b36b'/><rect width='128' height='56' fill='#7fa6d9'/>"
+     "<g fill='#2c3552'><rect x='0' y='70' width='18' height='58'/>"
+     "<rect x='16' y='52' width='16' height='76'/><rect x='30' y='78' width='14' height='50'/>"
+     "<rect x='42' y='40' width='18' height='88'/><rect x='58' y='66' width='14' height='62'/>"
+     "<rect x='70' y='30' width='16' height='98'/><rect x='84' y='60' width='16' height='68'/>"
+     "<rect x='98' y='46' width='14' height='82'/><rect x='110' y='72' width='18' height='56'/></g>"
+     "<g fill='#ffd86b'><rect x='3' y='100' width='3' height='4'/>"
+     "<rect x='25' y='58' width='3' height='4'/><rect x='19' y='70' width='3' height='4'/>"
+     "<rect x='25' y='70' width='3' height='4'/><rect x='25' y='82' width='3' height='4'/>"
+     "<rect x='19' y='94' width='3' height='4'/><rect x='25' y='94' width='3' height='4'/>"
+     "<rect x='19' y='106' width='3' height='4'/><rect x='25' y='106' width='3' height='4'/>"
+     "<rect x='19' y='118' width='3' height='4'/><rect x='25' y='118' width='3' height='4'/>"
+     "<rect x='33' y='84' width='3' height='4'/><rect x='39' y='84' width='3' height='4'/>"
+     "<rect x='33' y='96' width='3' height='4'/><rect x='39' y='96' width='3' height='4'/>"
+     "<rect x='45' y='46' width='3' height='4'/><rect x='51' y='46' width='3' height='4'/>"
+     "<rect x='45' y='58' width='3' height='4'/><rect x='51' y='58' width='3' height='4'/>"
+     "<rect x='45' y='70' width='3' height='4'/><rect x='51' y='94' width='3' height='4'/>"
+     "<rect x='45' y='106' width='3' height='4'/><rect x='51' y='106' width='3' height='4'/>"
+     "<rect x='45' y='118' width='3' height='4'/><rect x='61' y='72' width='3' height='4'/>"
+     "<rect x='67' y='72' width='3' height='4'/><rect x='61' y='96' width='3' height='4'/>"
+     "<rect x='61' y='108' width='3' height='4'/><rect x='79' y='48' width='3' height='4'/>"
+     "<rect x='73' y='60' width='3' height='4'/><rect x='79' y='60' width='3' height='4'/>"
+     "<rect x='79' y='84' width='3' height='4'/><rect x='73' y='96' width='3' height='4'/>"
+     "<rect x='93' y='78' width='3' height='4'/><rect x='93' y='90' width='3' height='4'/>"
+     "<rect x='87' y='102' width='3' height='4'/><rect x='93' y='102' width='3' height='4'/>"
+     "<rect x='87' y='114' width='3' height='4'/><rect x='93' y='114' width='3' height='4'/>"
+     "<rect x='101' y='64' width='3' height='4'/><rect x='101' y='88' width='3' height='4'/>"
+     "<rect x='107' y='88' width='3' height='4'/><rect x='101' y='100' width='3' height='4'/>"
+     "<rect x='107' y='100' width='3' height='4'/><rect x='101' y='112' width='3' height='4'/>"
+     "<rect x='119' y='102' width='3' height='4'/></g>"},
+    {"forest",
+     "<rect width='128' height='128' fill='#cfe8d0'/><g fill='#2f7d3f'><path d='M14 4L-4 60h36z'/>"
+     "<path d='M14 30L-6 92h40z'/><path d='M114 4L96 60h36z'/><path d='M114 30l-20 62h40z'/></g>"
+     "<g fill='#6b4426'><rect x='11' y='90' width='6' height='14'/>"
+     "<rect x='111' y='90' width='6' height='14'/></g>"
+     "<path d='M0 100c40-8 88-8 128 0v28H0z' fill='#5a9a3c'/>"},
+    {"beach",
+     "<rect width='128' height='128' fill='#9fd8f5'/><circle cx='102' cy='24' r='11' fill='#ffd24a'/>"
+     "<rect y='62' width='128' height='26' fill='#2f8fd3'/>"
+     "<path d='M6 74q8-5 16 0t16 0M70 70q8-5 16 0t16 0' fill='none' stroke='#9fd6f7' stroke-width='2' stroke-linecap='round'/>"
+     "<path d='M0 88c40-6 88-6 128 0v40H0z' fill='#f2d49b'/>"},
 }};
 
 bool Fail(std::string* error, std::string why) {
