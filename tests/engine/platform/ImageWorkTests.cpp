@@ -39,7 +39,11 @@ struct Outcome {
 
 class ImageWorkTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::SetEcho(false); }
+    // Other tests in the same run leave lines behind; the refusals must add no error line of their own.
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
 
     std::optional<Outcome> Decode(std::vector<uint8_t> bytes, int maxSide = ImageWork::kMaxSide) {
         std::optional<Outcome> outcome;
