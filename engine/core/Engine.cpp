@@ -31,7 +31,17 @@ Engine::~Engine() {
         if (entry->handle) entry->handle.destroy();
     routines_.clear();
     roots_.clear();
-    if (g_current == this) g_current = previous_;
+    // Engines need not end in the reverse order of their start: unlink this one wherever it stands, or a
+    // newer engine would hand a dangling pointer back as the current one.
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_)
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+    }
 }
 
 Engine* Engine::Current() { return g_current; }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -158,6 +159,31 @@ TEST_F(DestructionOrderTest, ObjectCreatedUnderAParentAlreadyDestroyedLeavesNoth
     EXPECT_TRUE(engine.AllComponents().empty());
     engine.Tick(0.016);
     engine.Tick(0.016);
+}
+
+// Engines that end out of the order they started in (a test's fixture and one it makes itself) must leave
+// no ended engine as the current one.
+TEST(EngineCurrentTest, TheCurrentEngineIsNeverOneThatHasEnded) {
+    EXPECT_EQ(Engine::Current(), nullptr);
+    {
+        auto first = std::make_unique<Engine>();
+        auto second = std::make_unique<Engine>();
+        EXPECT_EQ(Engine::Current(), second.get());
+        first.reset();
+        EXPECT_EQ(Engine::Current(), second.get());
+        second.reset();
+        EXPECT_EQ(Engine::Current(), nullptr);
+    }
+    {
+        auto first = std::make_unique<Engine>();
+        auto second = std::make_unique<Engine>();
+        auto third = std::make_unique<Engine>();
+        second.reset();
+        third.reset();
+        EXPECT_EQ(Engine::Current(), first.get());
+        first.reset();
+        EXPECT_EQ(Engine::Current(), nullptr);
+    }
 }
 
 } // namespace
