@@ -211,6 +211,20 @@ void BM_Load_GameDataJson(benchmark::State& state) {
 }
 BENCHMARK(BM_Load_GameDataJson)->Unit(benchmark::kMillisecond);
 
+// The general reader alone (an in-situ RapidJSON document, then the records), which GameDataJson falls back
+// on for any text not in the plain form.
+void BM_Load_GeneralReader(benchmark::State& state) {
+    const std::string& text = SavedText();
+    GameData data;
+    for (auto _ : state) {
+        const bool ok = GameDataJson::FromJsonGeneral(text, data);
+        if (!ok) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Load_GeneralReader)->Unit(benchmark::kMillisecond);
+
 class StoreFolder {
 public:
     StoreFolder() : _path(std::filesystem::temp_directory_path() / ("lumivex-bench-store-" + std::to_string(getpid()))) {

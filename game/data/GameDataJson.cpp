@@ -1,6 +1,7 @@
 #include "game/data/GameDataJson.h"
 
 #include "engine/platform/Json.h"
+#include "game/data/SavedStateReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
@@ -522,6 +523,14 @@ std::string GameDataJson::ToJsonWithCategories(const GameData& data, const std::
 }
 
 bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* error) {
+    return Read(text, data, error, true);
+}
+
+bool GameDataJson::FromJsonGeneral(std::string_view text, GameData& data, std::string* error) {
+    return Read(text, data, error, false);
+}
+
+bool GameDataJson::Read(std::string_view text, GameData& data, std::string* error, bool plainFirst) {
     const auto refuse = [error](std::string reason) {
         if (error)
             *error = std::move(reason);
@@ -533,6 +542,17 @@ bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* 
         if (text.size() > kMaxTextBytes)
             return refuse("the saved text is " + std::to_string(text.size()) + " bytes long, over the bound of " +
                           std::to_string(kMaxTextBytes));
+        // A text as the game writes it is read straight into the records; anything else, malformed text
+        // included, goes through the general reader, which also gives the reason for a refusal.
+        if (plainFirst) {
+            GameData staged = data;
+            if (SavedStateReader::Read(text, staged)) {
+                Commit commit;
+                GameData::Fields(commit, data, staged);
+                if (error) error->clear();
+                return true;
+            }
+        }
         std::string parsed(text);
         // A saved state makes a document of a few megabytes: large chunks spare most of its allocations.
         constexpr std::size_t kChunkBytes = 1024 * 1024;

@@ -42,4 +42,10 @@ public:
     // false. The reason goes to *error when the caller gives one, else to the log as one error line.
     // Never throws.
     static bool FromJson(std::string_view text, GameData& data, std::string* error = nullptr);
+    // FromJson through the general JSON reader alone, without the fast reader of the plain form
+    // (SavedStateReader): the same result for every text, slower. For checking the two against each other.
+    static bool FromJsonGeneral(std::string_view text, GameData& data, std::string* error = nullptr);
+
+private:
+    static bool Read(std::string_view text, GameData& data, std::string* error, bool plainFirst);
 };

@@ -1,0 +1,424 @@
+#include "game/data/SavedStateReader.h"
+
+#include "engine/platform/RapidJson.h"
+#include "game/data/GameDataJson.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+template <class T> struct IsSharedRecord : std::false_type {};
+template <class R> struct IsSharedRecord<std::shared_ptr<R>> : std::true_type {
+    using Record = R;
+};
+template <class T> struct IsRecordList : std::false_type {};
+template <class R> struct IsRecordList<std::vector<std::shared_ptr<R>>> : std::true_type {
+    using Record = R;
+};
+template <class T> inline constexpr bool kAlwaysFalse = false;
+
+using CharList = std::optional<std::vector<char16_t>>;
+
+// Thrown when the text leaves the plain form; caught in Read, never further.
+struct NotPlain {};
+
+[[noreturn]] void Leave() { throw NotPlain{}; }
+
+// The midpoint between FLT_MAX and 2^128: below it a number rounds to FLT_MAX rather than overflowing.
+constexpr double kFloatRoundingLimit = 0x1.ffffffp+127;
+
+// Bytes that stand for themselves inside a string: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return table;
+}();
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Takes the one number RapidJSON reads from a token, so a float reads exactly as the general reader has it.
+struct NumberHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberHandler> {
+    double value = 0.0;
+    bool Default() { return false; }
+    bool Int(int i) { return Take(i); }
+    bool Uint(unsigned u) { return Take(u); }
+    bool Int64(std::int64_t i) { return Take(static_cast<double>(i)); }
+    bool Uint64(std::uint64_t u) { return Take(static_cast<double>(u)); }
+    bool Double(double d) { return Take(d); }
+    bool Take(double d) {
+        value = d;
+        return true;
+    }
+};
+
+// Each record list is gathered here first, so that its vector is allocated once at its final size. A record
+// type never holds a list of itself, so one stack per type is never in use twice at once.
+template <class R>
+std::vector<std::shared_ptr<R>>& GatherStack() {
+    thread_local std::vector<std::shared_ptr<R>> stack;
+    return stack;
+}
+
+// Kept from one read to the next, so that a load allocates nothing for its own work.
+struct ScratchSpace {
+    std::vector<char16_t> letters;
+    // Room for the longest text the field bound lets through, plus the last character that crosses it.
+    std::vector<char16_t> units = std::vector<char16_t>(GameDataJson::kMaxFieldBytes + 16);
+};
+
+ScratchSpace& Scratch() {
+    thread_local ScratchSpace scratch;
+    return scratch;
+}
+
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view text)
+        : _at(reinterpret_cast<const unsigned char*>(text.data())), _end(_at + text.size()) {}
+
+    void Root(GameData& data) {
+        Space();
+        Object(data);
+        Space();
+        if (_at != _end) Leave();
+    }
+
+private:
+    template <class R>
+    struct FieldByName {
+        PlainReader& in;
+        std::string_view key;
+        std::uint32_t& seen;
+        bool found = false;
+        unsigned index = 0;
+
+        template <std::size_t N, class T>
+        void operator()(const char (&name)[N], T& field) {
+            const std::uint32_t bit = 1u << index++;
+            if (found || key.size() != N - 1 || std::memcmp(key.data(), name, N - 1) != 0) return;
+            found = true;
+            // A key given twice is read by the general reader's own rule.
+            if (seen & bit) Leave();
+            seen |= bit;
+            in.Value(field);
+        }
+    };
+
+    unsigned char Peek() const { return _at < _end ? *_at : 0; }
+
+    void Space() {
+        while (_at < _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t')) ++_at;
+    }
+
+    void Expect(unsigned char c) {
+        if (Peek() != c) Leave();
+        ++_at;
+    }
+
+    void Literal(const char* word, std::size_t length) {
+        if (static_cast<std::size_t>(_end - _at) < length || std::memcmp(_at, word, length) != 0) Leave();
+        _at += length;
+    }
+
+    // After a member or an element: true for a comma, false for the closing bracket.
+    bool More(unsigned char close) {
+        Space();
+        const unsigned char c = Peek();
+        if (c == ',') {
+            ++_at;
+            Space();
+            return true;
+        }
+        if (c != close) Leave();
+        ++_at;
+        return false;
+    }
+
+    template <class R>
+    void Object(R& record) {
+        Expect('{');
+        Space();
+        if (Peek() == '}') {
+            ++_at;
+            return;
+        }
+        std::uint32_t seen = 0;
+        do {
+            const std::string_view key = Key();
+            Space();
+            Expect(':');
+            Space();
+            FieldByName<R> field{*this, key, seen};
+            R::Fields(field, record);
+            if (!field.found) Leave();
+        } while (More('}'));
+    }
+
+    // Field names are plain ASCII; a key with anything else in it cannot name a field unescaped.
+    std::string_view Key() {
+        Expect('"');
+        const unsigned char* start = _at;
+        while (_at < _end && kPlainByte[*_at]) ++_at;
+        if (Peek() != '"') Leave();
+        const std::string_view key(reinterpret_cast<const char*>(start), static_cast<std::size_t>(_at - start));
+        ++_at;
+        return key;
+    }
+
+    template <class T>
+    void Value(T& field) {
+        if (Peek() == 'n') {
+            Literal("null", 4);
+            return;
+        }
+        if constexpr (std::is_same_v<T, bool>) {
+            if (Peek() == 't') {
+                Literal("true", 4);
+                field = true;
+            } else {
+                Literal("false", 5);
+                field = false;
+            }
+        } else if constexpr (std::is_same_v<T, char16_t>) {
+            field = Char();
+        } else if constexpr (std::is_same_v<T, int>) {
+            field = Int();
+        } else if constexpr (std::is_same_v<T, float>) {
+            field = Float();
+        } else if constexpr (std::is_enum_v<T>) {
+            field = static_cast<T>(Int());
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
+            Text(field);
+        } else if constexpr (std::is_same_v<T, CharList>) {
+            Chars(field);
+        } else if constexpr (IsRecordList<T>::value) {
+            List(field);
+        } else if constexpr (IsSharedRecord<T>::value) {
+            using R = typename IsSharedRecord<T>::Record;
+            // A copy, so the record in memory is untouched until the whole text has been read.
+            auto record = field ? std::make_shared<R>(*field) : std::make_shared<R>();
+            Object(*record);
+            field = std::move(record);
+        } else {
+            static_assert(kAlwaysFalse<T>, "no saved form for this field type");
+        }
+    }
+
+    template <class R>
+    void List(std::vector<std::shared_ptr<R>>& field) {
+        Expect('[');
+        Space();
+        auto& stack = GatherStack<R>();
+        const std::size_t base = stack.size();
+        try {
+            if (Peek() == ']') {
+                ++_at;
+            } else {
+                do {
+                    if (stack.size() - base == GameDataJson::kMaxListCount || ++_records > GameDataJson::kMaxRecords) Leave();
+                    auto record = std::make_shared<R>();
+                    if (Peek() == 'n')
+                        Literal("null", 4);
+                    else
+                        Object(*record);
+                    stack.push_back(std::move(record));
+                } while (More(']'));
+            }
+            field.assign(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
+                         std::make_move_iterator(stack.end()));
+        } catch (...) {
+            stack.resize(base);
+            throw;
+        }
+        stack.resize(base);
+    }
+
+    void Chars(CharList& field) {
+        Expect('[');
+        Space();
+        _letters.clear();
+        if (Peek() == ']') {
+            ++_at;
+        } else {
+            do {
+                if (_letters.size() == GameDataJson::kMaxListCount) Leave();
+                _letters.push_back(Char());
+            } while (More(']'));
+        }
+        field.emplace(_letters.begin(), _letters.end());
+    }
+
+    // An integer as the general reader takes one for an int: -?(0|[1-9][0-9]*), no fraction, no exponent,
+    // within 32 bits.
+    int Int() {
+        const bool minus = Peek() == '-';
+        if (minus) ++_at;
+        const std::uint64_t magnitude = Digits();
+        if (magnitude > (minus ? 2147483648u : 2147483647u)) Leave();
+        return minus ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+    }
+
+    char16_t Char() {
+        const std::uint64_t value = Digits();
+        if (value > 0xFFFFu) Leave();
+        return static_cast<char16_t>(value);
+    }
+
+    // At most ten digits, which no 32-bit field exceeds; more, a fraction or an exponent leave the plain form.
+    std::uint64_t Digits() {
+        if (!IsDigit(Peek())) Leave();
+        std::uint64_t value = 0;
+        if (*_at == '0') {
+            ++_at;
+        } else {
+            const unsigned char* limit = _end - _at > 10 ? _at + 10 : _end;
+            while (_at < limit && IsDigit(*_at)) value = value * 10 + (*_at++ - '0');
+        }
+        const unsigned char next = Peek();
+        if (IsDigit(next) || next == '.' || next == 'e' || next == 'E') Leave();
+        return value;
+    }
+
+    float Float() {
+        const unsigned char* start = _at;
+        while (_at < _end && (IsDigit(*_at) || *_at == '-' || *_at == '+' || *_at == '.' || *_at == 'e' || *_at == 'E'))
+            ++_at;
+        const auto length = static_cast<std::size_t>(_at - start);
+        if (length == 0) Leave();
+        rapidjson::MemoryStream stream(reinterpret_cast<const char*>(start), length);
+        NumberHandler number;
+        if (_numbers.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, number).IsError() || stream.Tell() != length) Leave();
+        const double d = number.value;
+        const double magnitude = std::fabs(d);
+        if (!(magnitude < kFloatRoundingLimit)) Leave();
+        constexpr double kMax = std::numeric_limits<float>::max();
+        return magnitude > kMax ? static_cast<float>(std::copysign(kMax, d)) : static_cast<float>(d);
+    }
+
+    // The text is decoded into _units, then copied into the field once at its final size. Its raw length is
+    // held to the field bound (the closing quote must come before limit): escapes and UTF-8 never decode to
+    // more bytes than they take, so a text the bound lets through here is one the general reader takes too.
+    void Text(std::u16string& field) {
+        Expect('"');
+        const unsigned char* limit =
+            static_cast<std::size_t>(_end - _at) > GameDataJson::kMaxFieldBytes ? _at + GameDataJson::kMaxFieldBytes + 1 : _end;
+        char16_t* out = _units.data();
+        for (;;) {
+            while (_at < limit && kPlainByte[*_at]) *out++ = static_cast<char16_t>(*_at++);
+            if (_at >= limit) Leave();
+            const unsigned char c = *_at;
+            if (c == '"') break;
+            if (c == '\\')
+                Escape(out);
+            else
+                Utf8(out);
+        }
+        ++_at;
+        field.assign(_units.data(), static_cast<std::size_t>(out - _units.data()));
+    }
+
+    void Escape(char16_t*& out) {
+        if (_end - _at < 2) Leave();
+        const unsigned char e = _at[1];
+        _at += 2;
+        switch (e) {
+            case '"': *out++ = u'"'; return;
+            case '\\': *out++ = u'\\'; return;
+            case '/': *out++ = u'/'; return;
+            case 'b': *out++ = u'\b'; return;
+            case 'f': *out++ = u'\f'; return;
+            case 'n': *out++ = u'\n'; return;
+            case 'r': *out++ = u'\r'; return;
+            case 't': *out++ = u'\t'; return;
+            case 'u': break;
+            default: Leave();
+        }
+        const char16_t unit = Hex4();
+        if ((unit & 0xF800u) != 0xD800u) {
+            *out++ = unit;
+            return;
+        }
+        // Only a whole pair, a lead then a trail, is a character; a lone half is the general reader's to refuse.
+        if ((unit & 0xFC00u) != 0xD800u || _end - _at < 2 || _at[0] != '\\' || _at[1] != 'u') Leave();
+        _at += 2;
+        const char16_t trail = Hex4();
+        if ((trail & 0xFC00u) != 0xDC00u) Leave();
+        *out++ = unit;
+        *out++ = trail;
+    }
+
+    char16_t Hex4() {
+        if (_end - _at < 4) Leave();
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const unsigned char c = *_at++;
+            unsigned digit = 0;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            else Leave();
+            value = value << 4 | digit;
+        }
+        return static_cast<char16_t>(value);
+    }
+
+    // One character of well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), or a
+    // control character, which JSON does not allow unescaped.
+    void Utf8(char16_t*& out) {
+        const unsigned char c = *_at;
+        const auto more = [this](std::ptrdiff_t count) {
+            if (_end - _at <= count) Leave();
+            for (std::ptrdiff_t i = 1; i <= count; ++i)
+                if ((_at[i] & 0xC0u) != 0x80u) Leave();
+        };
+        if (c >= 0xC2 && c <= 0xDF) {
+            more(1);
+            *out++ = static_cast<char16_t>((c & 0x1Fu) << 6 | (_at[1] & 0x3Fu));
+            _at += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more(2);
+            const unsigned u = (c & 0x0Fu) << 12 | (_at[1] & 0x3Fu) << 6 | (_at[2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) Leave();
+            *out++ = static_cast<char16_t>(u);
+            _at += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more(3);
+            const unsigned u = (c & 0x07u) << 18 | (_at[1] & 0x3Fu) << 12 | (_at[2] & 0x3Fu) << 6 | (_at[3] & 0x3Fu);
+            if (u < 0x10000 || u > 0x10FFFF) Leave();
+            *out++ = static_cast<char16_t>(0xD800u + ((u - 0x10000u) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00u + ((u - 0x10000u) & 0x3FFu));
+            _at += 4;
+        } else {
+            Leave();
+        }
+    }
+
+    const unsigned char* _at;
+    const unsigned char* _end;
+    std::size_t _records = 0;
+    rapidjson::Reader _numbers;
+    std::vector<char16_t>& _letters = Scratch().letters;
+    std::vector<char16_t>& _units = Scratch().units;
+};
+
+} // namespace
+
+bool SavedStateReader::Read(std::string_view text, GameData& staged) {
+    if (text.size() > GameDataJson::kMaxTextBytes) return false;
+    try {
+        PlainReader reader(text);
+        reader.Root(staged);
+        return true;
+    } catch (const NotPlain&) {
+        return false;
+    }
+}
