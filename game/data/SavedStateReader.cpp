@@ -4,6 +4,7 @@
 #include "game/data/GameDataJson.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,9 @@ std::vector<std::shared_ptr<R>>& GatherStack() {
 // Kept from one read to the next, so that a load allocates nothing for its own work.
 struct ScratchSpace {
     std::vector<char16_t> letters;
-    // Room for the longest text the field bound lets through, plus the last character that crosses it.
-    std::vector<char16_t> units = std::vector<char16_t>(GameDataJson::kMaxFieldBytes + 16);
+    // Room for the longest text the field bound lets through, the last character that crosses it, and the
+    // eight units a run is copied in.
+    std::vector<char16_t> units = std::vector<char16_t>(GameDataJson::kMaxFieldBytes + 32);
 };
 
 ScratchSpace& Scratch() {
@@ -93,6 +95,30 @@ public:
     }
 
 private:
+    // Reads the member at _at when its key is the name of the field expected next, compared in place.
+    template <class R>
+    struct NextField {
+        PlainReader& in;
+        unsigned expected;
+        bool found = false;
+        unsigned index = 0;
+
+        template <std::size_t N, class T>
+        void operator()(const char (&name)[N], T& field) {
+            if (index++ != expected) return;
+            if (static_cast<std::size_t>(in._end - in._at) <= N || in._at[0] != '"' ||
+                std::memcmp(in._at + 1, name, N - 1) != 0 || in._at[N] != '"')
+                return;
+            found = true;
+            in._at += N + 1;
+            in.Space();
+            in.Expect(':');
+            in.Space();
+            in.Value(field);
+        }
+    };
+
+    // Reads a member, its key already read, into the field of that name.
     template <class R>
     struct FieldByName {
         PlainReader& in;
@@ -100,15 +126,17 @@ private:
         std::uint32_t& seen;
         bool found = false;
         unsigned index = 0;
+        unsigned matched = 0;
 
         template <std::size_t N, class T>
         void operator()(const char (&name)[N], T& field) {
-            const std::uint32_t bit = 1u << index++;
+            const unsigned at = index++;
             if (found || key.size() != N - 1 || std::memcmp(key.data(), name, N - 1) != 0) return;
             found = true;
+            matched = at;
             // A key given twice is read by the general reader's own rule.
-            if (seen & bit) Leave();
-            seen |= bit;
+            if (seen & 1u << at) Leave();
+            seen |= 1u << at;
             in.Value(field);
         }
     };
@@ -151,8 +179,18 @@ private:
             ++_at;
             return;
         }
+        // The saved form lists the fields in order: the one after the last read is tried first.
         std::uint32_t seen = 0;
+        unsigned next = 0;
         do {
+            if (!(seen & 1u << next)) {
+                NextField<R> expected{*this, next};
+                R::Fields(expected, record);
+                if (expected.found) {
+                    seen |= 1u << next++;
+                    continue;
+                }
+            }
             const std::string_view key = Key();
             Space();
             Expect(':');
@@ -160,6 +198,7 @@ private:
             FieldByName<R> field{*this, key, seen};
             R::Fields(field, record);
             if (!field.found) Leave();
+            next = field.matched + 1;
         } while (More('}'));
     }
 
@@ -313,17 +352,56 @@ private:
             static_cast<std::size_t>(_end - _at) > GameDataJson::kMaxFieldBytes ? _at + GameDataJson::kMaxFieldBytes + 1 : _end;
         char16_t* out = _units.data();
         for (;;) {
-            while (_at < limit && kPlainByte[*_at]) *out++ = static_cast<char16_t>(*_at++);
+            PlainRun(out, limit);
             if (_at >= limit) Leave();
             const unsigned char c = *_at;
             if (c == '"') break;
-            if (c == '\\')
+            if (c == '\\') {
                 Escape(out);
-            else
+            } else if (IsTwoByteCharacter()) {
+                // Cyrillic and most accented Latin: two bytes a character, often many in a row.
+                do {
+                    *out++ = static_cast<char16_t>((_at[0] & 0x1Fu) << 6 | (_at[1] & 0x3Fu));
+                    _at += 2;
+                } while (_at < limit && IsTwoByteCharacter());
+            } else {
                 Utf8(out);
+            }
         }
         ++_at;
         field.assign(_units.data(), static_cast<std::size_t>(out - _units.data()));
+    }
+
+    bool IsTwoByteCharacter() const {
+        return _end - _at >= 2 && _at[0] >= 0xC2 && _at[0] <= 0xDF && (_at[1] & 0xC0u) == 0x80u;
+    }
+
+    // Copies the run of plain bytes at _at, widened, eight at a time while at least eight are left before
+    // limit: all eight are stored, and _at and out move on to the first byte that is not plain.
+    void PlainRun(char16_t*& out, const unsigned char* limit) {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (limit - _at >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, _at, sizeof word);
+                for (int i = 0; i < 8; ++i) out[i] = static_cast<char16_t>(_at[i]);
+                const std::uint64_t stops = StopBytes(word);
+                const int plain = stops ? std::countr_zero(stops) / 8 : 8;
+                _at += plain;
+                out += plain;
+                if (plain < 8) return;
+            }
+        }
+        while (_at < limit && kPlainByte[*_at]) *out++ = static_cast<char16_t>(*_at++);
+    }
+
+    // The high bit of every byte of word that is not plain. A byte above the lowest flagged one may be
+    // flagged wrongly (a borrow), never one below it, so the lowest flag is always right.
+    static std::uint64_t StopBytes(std::uint64_t word) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+        return (word & kHigh) | ((word - 0x20 * kOnes) & ~word & kHigh) | zeroBytes(word ^ ('"' * kOnes)) |
+               zeroBytes(word ^ ('\\' * kOnes));
     }
 
     void Escape(char16_t*& out) {
