@@ -98,6 +98,13 @@ std::string PointText(const std::string& fields) {
     return R"({"AllCategories":[{"Levels":[{"Points":[{)" + fields + "}]}]}]}";
 }
 
+// count letters of two bytes each.
+std::string Cyrillic(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "Ж";
+    return text;
+}
+
 // Whitespace of every kind around every structural character outside strings.
 std::string Spaced(const std::string& text) {
     std::string out;
@@ -150,6 +157,7 @@ TEST_F(SavedStateReaderTest, ReadsWhatTheGameWritesAndAnyPlainTextAsTheGeneralRe
         // UTF-8 of every length, a noncharacter, and the highest code point.
         LanguageName("\"Кот € \xF0\x9F\x90\x88 \xEF\xBF\xBF \xF4\x8F\xBF\xBF\""),
         LanguageName("\"" + longest + "\""),
+        LanguageName("\"" + Cyrillic(GameDataJson::kMaxFieldBytes / 2) + "\""),
         // Integers at the ends of their ranges.
         PlayerText(R"("Coins":2147483647,"showInterstitial":-2147483648)"),
         PlayerText(R"("Coins":0,"showInterstitial":-0)"),
@@ -191,6 +199,30 @@ TEST_F(SavedStateReaderTest, DecodesEscapesAndUtf8IntoTheSameUnits) {
     EXPECT_EQ(data.AllCategories.at(0)->Levels.at(0)->Points.at(0)->size, 3.0f);
 }
 
+// Texts are copied eight bytes at a time: a character that ends the run is found at any place in a text of
+// any length, and bytes that may not stand in a text stop it wherever they are.
+TEST_F(SavedStateReaderTest, SpecialCharactersAnywhereInATextReadAlike) {
+    const std::string special[] = {"\\\"", "\\\\", "\\u0041", "\\ud83d\\ude00", "é", "€", "😀", "ЖЖЖ", "~", " "};
+    const std::string forbidden[] = {"\x01", "\x1F", "\x7F\x80", "\xC3", "\xFF"};
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string plain;
+        for (std::size_t i = 0; i < length; ++i) plain += static_cast<char>('a' + i % 26);
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const std::string& piece : special) {
+                const std::string text = LanguageName("\"" + std::string(plain).insert(at, piece) + "\"");
+                EXPECT_TRUE(ReadsPlain(text)) << text;
+                ExpectSameAsGeneral(text);
+            }
+            for (const std::string& piece : forbidden) {
+                const std::string text = LanguageName("\"" + std::string(plain).insert(at, piece) + "\"");
+                EXPECT_FALSE(ReadsPlain(text)) << text;
+                ExpectSameAsGeneral(text);
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // Anything outside the plain form is the general reader's: it reads what it reads (unknown keys, a key given
 // twice, an escaped key, a text whose escapes make it short enough) and refuses the rest with its reason.
 TEST_F(SavedStateReaderTest, LeavesEverythingElseToTheGeneralReader) {
@@ -215,6 +247,7 @@ TEST_F(SavedStateReaderTest, LeavesEverythingElseToTheGeneralReader) {
         LanguageName("\"\xE0\x80\x80\""), LanguageName("\"\xED\xA0\x80\""), LanguageName("\"\xF4\x90\x80\x80\""),
         LanguageName("\"\xF8\x88\x80\x80\x80\""), LanguageName("\"cut\xD0\""), LanguageName("\"\x80\""),
         LanguageName("\"" + std::string(GameDataJson::kMaxFieldBytes + 1, 'w') + "\""),
+        LanguageName("\"" + Cyrillic(GameDataJson::kMaxFieldBytes / 2 + 1) + "\""),
         LanguageName("\"unterminated"), LanguageName("\"a\0b\""s),
         PlayerText(R"("Coins":2147483648)"), PlayerText(R"("Coins":-2147483649)"), PlayerText(R"("Coins":01)"),
         PlayerText(R"("Coins":1.0)"), PlayerText(R"("Coins":1e3)"), PlayerText(R"("Coins":-)"),
