@@ -61,6 +61,8 @@ struct NumberHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberHan
     }
 };
 
+constexpr std::size_t kKeptListCapacity = 4096;
+
 // Each record list is gathered here first, so that its vector is allocated once at its final size. A record
 // type never holds a list of itself, so one stack per type is never in use twice at once.
 template <class R>
@@ -279,6 +281,8 @@ private:
             throw;
         }
         stack.resize(base);
+        // A list far longer than the game's own (a damaged or hostile text) does not keep its room for good.
+        if (base == 0 && stack.capacity() > kKeptListCapacity) std::vector<std::shared_ptr<R>>().swap(stack);
     }
 
     void Chars(CharList& field) {
@@ -294,6 +298,7 @@ private:
             } while (More(']'));
         }
         field.emplace(_letters.begin(), _letters.end());
+        if (_letters.capacity() > kKeptListCapacity) std::vector<char16_t>().swap(_letters);
     }
 
     // An integer as the general reader takes one for an int: -?(0|[1-9][0-9]*), no fraction, no exponent,
