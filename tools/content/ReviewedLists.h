@@ -205,9 +205,11 @@ struct EmojiNameException {
     std::string_view picture;
     std::u16string_view word;
 };
-inline constexpr std::array<EmojiNameException, 1> kEmojiNameExceptions{{
+inline constexpr std::array<EmojiNameException, 2> kEmojiNameExceptions{{
     // The music genre beside a guitar, not the stone.
     {"noto:guitar+noto:sign-of-the-horns", u"Rock"},
+    // Noto draws its family emoji as grey pictograms; the parents and child in colour are the same family.
+    {"noto:man+noto:woman+noto:child", u"Family"},
 }};
 
 } // namespace content
