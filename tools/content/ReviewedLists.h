@@ -124,6 +124,8 @@ inline constexpr RegionalForm kRegionalForms[] = {
     {LanguageId::Russian, u"Мент", "slang", "Полицейский is too long: another picture or word"},
     {LanguageId::Russian, u"Фотик", "colloquial", "Фотоаппарат is too long: another picture or word"},
     {LanguageId::Russian, u"Универ", "colloquial", "another picture or word"},
+    {LanguageId::Russian, u"Маршрутка", "colloquial", "Микроавтобус is too long: another picture or word"},
+    {LanguageId::Russian, u"Шопинг", "colloquial", "Покупки"},
 };
 
 // Words of one language whose Snowball stems meet although they are different words to a reader.
@@ -166,6 +168,7 @@ inline constexpr StemException kStemExceptions[] = {
     {LanguageId::Spanish, u"Barbados", u"Barbería"},
     {LanguageId::Spanish, u"Polo", u"Polen"},
     {LanguageId::Spanish, u"Operador", u"Ópera"},
+    {LanguageId::Spanish, u"Salida", u"Sal"},
     {LanguageId::Russian, u"Банк", u"Банка"},
     {LanguageId::Russian, u"Пара", u"Паром"},
     {LanguageId::Russian, u"Семья", u"Семь"},
