@@ -4,7 +4,7 @@
 // sorts keys; ordered_json keeps the field order that the saved form needs, so both are shown.
 // The save as the player waits for it, measured from the call to its return: before, the whole text
 // written and committed in place; now, only the changed category written again and the text handed to
-// the settings store's writer thread.
+// the settings store's writer thread in pieces, which that thread joins.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Utf.h"
@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveText.h"
+#include "SaveTextHashed.h"
 #include "SaveTextPrints.h"
 #include "GameDataJsonBefore.h"
 
@@ -169,8 +170,10 @@ void TapChange(GameData& data, int n) {
     points.push_back(std::make_shared<Point>(static_cast<float>(n % 500), 200.0f, 0.0f, 180.0f));
 }
 
-// The save after one picture tap: only the changed category is written again. Saver is today's SaveText,
-// or the one that kept and compared each level's whole print.
+// The save after one picture tap: only the changed category is written again. Saver is today's SaveText
+// (pieces shared with the store, levels hashed a category at a time while the next ones are fetched), the
+// one before it (one joined text, each level's print hashed on its own: _Hashed), or the one that kept and
+// compared each level's whole print (_Prints).
 template <class Saver>
 void BM_Save_OneCategoryChanged(benchmark::State& state) {
     GameData& data = ChangingState();
@@ -179,13 +182,34 @@ void BM_Save_OneCategoryChanged(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         TapChange(data, n++);
-        std::string text = save.Write(data);
+        auto text = save.Write(data);
         benchmark::DoNotOptimize(text);
     }
     state.counters["rewritten"] = static_cast<double>(save.LastRewritten());
 }
 BENCHMARK(BM_Save_OneCategoryChanged<prints_before::SaveText>)->Name("BM_Save_OneCategoryChanged_Prints")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_OneCategoryChanged<hashed_before::SaveText>)->Name("BM_Save_OneCategoryChanged_Hashed")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_OneCategoryChanged<SaveText>)->Name("BM_Save_OneCategoryChanged")->Unit(benchmark::kMillisecond);
+
+// The same with the state gone cold in a frame's time between saves, and no store: the saver's own part of
+// the main-thread save.
+template <class Saver>
+void BM_Save_OneCategoryChangedAfterGap(benchmark::State& state) {
+    GameData& data = ChangingState();
+    Saver save;
+    save.Write(data);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TapChange(data, n++);
+        std::this_thread::sleep_for(std::chrono::microseconds(16600));
+        state.ResumeTiming();
+        auto text = save.Write(data);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_Save_OneCategoryChangedAfterGap<hashed_before::SaveText>)->Name("BM_Save_OneCategoryChangedAfterGap_Hashed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save_OneCategoryChangedAfterGap<SaveText>)->Name("BM_Save_OneCategoryChangedAfterGap")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load_Before(benchmark::State& state) {
     const std::string& text = SavedText();
@@ -276,6 +300,10 @@ void BM_SaveMainThread_Before(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMainThread_Before)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A saver's text as the game hands it to the store: one string moved in, or pieces shared.
+void Hand(engine::SettingsStore& store, std::string&& text) { store.SetStringMoved("GameData", std::move(text)); }
+void Hand(engine::SettingsStore& store, engine::TextPieces&& text) { store.SetTextPieces("GameData", std::move(text)); }
+
 template <class Saver>
 void BM_SaveMainThread_WriteBehind(benchmark::State& state) {
     StoreFolder folder;
@@ -284,19 +312,30 @@ void BM_SaveMainThread_WriteBehind(benchmark::State& state) {
     Saver save;
     save.Write(data);
     int n = 0;
+    double writeUs = 0;
+    double handUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TapChange(data, n++);
         // A tap every frame at most: the writer has had a frame's time since the last save.
         std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
         state.ResumeTiming();
-        store->SetStringMoved("GameData", save.Write(data));
+        // Its two parts: writing the text, and handing it to the store.
+        const auto start = std::chrono::steady_clock::now();
+        auto text = save.Write(data);
+        const auto written = std::chrono::steady_clock::now();
+        Hand(*store, std::move(text));
+        writeUs += std::chrono::duration<double, std::micro>(written - start).count();
+        handUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - written).count();
     }
+    state.counters["write_us"] = writeUs / static_cast<double>(state.iterations());
+    state.counters["hand_us"] = handUs / static_cast<double>(state.iterations());
     store->Flush();
     const auto progress = store->WriteProgress();
     state.counters["commits_per_save"] = static_cast<double>(progress.commits) / static_cast<double>(progress.changes);
 }
 BENCHMARK(BM_SaveMainThread_WriteBehind<prints_before::SaveText>)->Name("BM_SaveMainThread_WriteBehind_Prints")->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveMainThread_WriteBehind<hashed_before::SaveText>)->Name("BM_SaveMainThread_WriteBehind_Hashed")->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveMainThread_WriteBehind<SaveText>)->Name("BM_SaveMainThread_WriteBehind")->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef LUMIVEX_HAVE_NLOHMANN

@@ -3,6 +3,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -47,6 +48,9 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 void PlayerPrefs::SetString(const std::string& key, std::string_view value) { Current()->SetString(key, value); }
 void PlayerPrefs::SetStringMoved(const std::string& key, std::string&& value) {
     Current()->SetStringMoved(key, std::move(value));
+}
+void PlayerPrefs::SetTextPieces(const std::string& key, TextPieces pieces) {
+    Current()->SetTextPieces(key, std::move(pieces));
 }
 bool PlayerPrefs::HasKey(const std::string& key) { return Current()->HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Current()->DeleteKey(key); }

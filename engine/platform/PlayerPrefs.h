@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/platform/TextPieces.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@ public:
     static void SetString(const std::string& key, std::string_view value);
     // The same, taking over a large text instead of copying it.
     static void SetStringMoved(const std::string& key, std::string&& value);
+    // The same for a text given as its pieces, which the store shares instead of copying.
+    static void SetTextPieces(const std::string& key, TextPieces pieces);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

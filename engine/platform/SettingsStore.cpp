@@ -5,6 +5,7 @@
 #include "engine/platform/SettingsDatabase.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -201,7 +202,7 @@ void SettingsStore::Take(std::vector<SettingsDatabase::Row>& rows) {
             _damaged[std::move(row.key)] = std::move(row.damage);
             continue;
         }
-        _values[std::move(row.key)] = Value{row.isText, row.intValue, std::make_shared<const std::string>(std::move(row.text))};
+        _values[std::move(row.key)] = Value{row.isText, row.intValue, std::make_shared<const std::string>(std::move(row.text)), nullptr};
     }
     if (!damaged.empty())
         Log::Error("Settings: stored values in " + Quoted(_file) + " are damaged (" + damaged +
@@ -221,7 +222,7 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(_mutex);
-    _values.insert_or_assign(std::string(key), Value{false, value, {}});
+    _values.insert_or_assign(std::string(key), Value{false, value, nullptr, nullptr});
     Forget(key);
     if (Direct()) Written(_db->PutInt(key, value), key);
     else Owe(key);
@@ -236,15 +237,27 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::SetString(std::string_view key, std::string_view value) { SetStringMoved(key, std::string(value)); }
 
 void SettingsStore::SetStringMoved(std::string_view key, std::string&& value) {
-    std::shared_ptr<const std::string> text = std::make_shared<const std::string>(std::move(value));
+    SetText(key, Value{true, 0, std::make_shared<const std::string>(std::move(value)), nullptr});
+}
+
+void SettingsStore::SetTextPieces(std::string_view key, TextPieces pieces) {
+    SetText(key, Value{true, 0, nullptr, std::make_shared<const TextPieces>(std::move(pieces))});
+}
+
+void SettingsStore::SetText(std::string_view key, Value value) {
     TextObserver observer;
+    std::shared_ptr<const std::string> text;
     {
         std::lock_guard lock(_mutex);
-        _values.insert_or_assign(std::string(key), Value{true, 0, text});
+        const Value& stored = _values.insert_or_assign(std::string(key), std::move(value)).first->second;
         Forget(key);
-        if (Direct()) Written(_db->PutText(key, *text), key);
+        if (Direct()) Written(_db->PutText(key, stored.Text()), key);
         else Owe(key);
         observer = _observer;
+        if (observer) {
+            stored.Text();
+            text = stored.text;
+        }
     }
     if (observer) observer(key, *text);
 }
@@ -351,6 +364,7 @@ SettingsStore::WriteProblem SettingsStore::Problem() const {
 
 const std::string& SettingsStore::Value::Text() const {
     static const std::string kNone;
+    if (!text && pieces) text = std::make_shared<const std::string>(pieces->Joined());
     return text ? *text : kNone;
 }
 
@@ -373,8 +387,10 @@ void SettingsStore::Written(bool ok, std::string_view key) {
 
 void SettingsStore::Owe(std::string_view key) {
     _owed.insert_or_assign(std::string(key), ++_changes);
-    if (_writeBehind) _wake.notify_one();
-    else CatchUp();
+    if (!_writeBehind) CatchUp();
+    // Waking a sleeping thread is a system call, and on a virtual machine an interrupt to another processor:
+    // tens of microseconds of the caller's frame. A writer that committed lately looks again by itself.
+    else if (_writerAsleep) _wake.notify_one();
 }
 
 // Stores everything the file has missed, in place, reconnecting first when there is no writable connection.
@@ -420,8 +436,20 @@ bool SettingsStore::Commit(bool clearAll, const std::vector<std::string>& delete
 
 void SettingsStore::WriterLoop() {
     std::unique_lock lock(_mutex);
+    const auto due = [this] { return _stopping || (_writeBehind && !_held && (_attempted < _changes || _retry)); };
+    // Saves come in bursts (a tap a frame at most): for a while after a commit the writer looks for new changes
+    // at short intervals, so that the callers need not wake it, and then sleeps until woken.
+    auto lingerUntil = std::chrono::steady_clock::time_point{};
     for (;;) {
-        _wake.wait(lock, [this] { return _stopping || (_writeBehind && !_held && (_attempted < _changes || _retry)); });
+        while (!due()) {
+            if (std::chrono::steady_clock::now() < lingerUntil) {
+                _wake.wait_for(lock, kLingerPoll);
+                continue;
+            }
+            _writerAsleep = true;
+            _wake.wait(lock, due);
+            _writerAsleep = false;
+        }
         if (_stopping) return;
         // Only the newest value of each key is taken: what was overwritten while pending is never written.
         const uint64_t upTo = _changes;
@@ -467,6 +495,7 @@ void SettingsStore::WriterLoop() {
         }
         _attempted = upTo;
         _tried.notify_all();
+        if (anything) lingerUntil = std::chrono::steady_clock::now() + kLingerFor;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/platform/SettingsDatabase.h"
+#include "engine/platform/TextPieces.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -85,6 +87,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
     // The same, taking over the text instead of copying it (a saved game is large).
     void SetStringMoved(std::string_view key, std::string&& value);
+    // The same for a text given as its pieces, which the store shares instead of copying: the writer thread
+    // joins them, and a read joins them once when it first wants the whole text.
+    void SetTextPieces(std::string_view key, TextPieces pieces);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -137,8 +142,10 @@ private:
     struct Value {
         bool isText = false;
         int intValue = 0;
-        // Shared with the writer thread, which copies it into its transaction without holding the lock.
-        std::shared_ptr<const std::string> text;
+        // Shared with the writer thread, which copies it into its transaction without holding the lock. For a
+        // text given in pieces, null until Text() first joins them.
+        mutable std::shared_ptr<const std::string> text;
+        std::shared_ptr<const TextPieces> pieces;
         const std::string& Text() const;
     };
     // Whether this run has read what the file holds, which decides whether it may ever write it.
@@ -148,6 +155,7 @@ private:
     void StartWriter();
     void Take(std::vector<SettingsDatabase::Row>& rows);
     void Forget(std::string_view key);
+    void SetText(std::string_view key, Value value);
     void Changed(std::string_view key);
     void Written(bool ok, std::string_view key);
     void Owe(std::string_view key);
@@ -159,6 +167,10 @@ private:
     void WriterLoop();
     bool Direct() const;
     void Report(WriteProblem problem, const std::string& why);
+
+    // How often, and for how long after a commit, the writer looks for changes without being woken.
+    static constexpr std::chrono::milliseconds kLingerPoll{4};
+    static constexpr std::chrono::milliseconds kLingerFor{250};
 
     mutable std::mutex _mutex;
     // Held by whoever uses _db. Never waited for while holding _mutex, except by calls on the
@@ -183,6 +195,8 @@ private:
     std::condition_variable _wake;
     std::condition_variable _tried;
     bool _writeBehind = false;
+    // The writer waits to be woken (and not just for its next look at the changes).
+    bool _writerAsleep = false;
     bool _stopping = false;
     bool _held = false;
     bool _retry = false;

@@ -77,17 +77,17 @@ void DataManager::OnApplicationQuit() {
 void DataManager::LoadGameState() { SavedGame::Load(*GameData); }
 
 void DataManager::SaveGameState() {
-    std::string text = _saveText.Write(*GameData);
+    engine::TextPieces text = _saveText.Write(*GameData);
     // A text over the bound would not read back: the previous save is worth more than it.
-    const bool writable = !text.empty() && text.size() <= GameDataJson::kMaxTextBytes;
+    const bool writable = !text.Empty() && text.Size() <= GameDataJson::kMaxTextBytes;
     SaveStatus::NoteStateWritten(writable);
     if (!writable) {
-        engine::Log::Error(text.empty() ? std::string("The game state could not be written; the previous save is kept")
-                                        : "The game state is " + std::to_string(text.size()) +
+        engine::Log::Error(text.Empty() ? std::string("The game state could not be written; the previous save is kept")
+                                        : "The game state is " + std::to_string(text.Size()) +
                                               " bytes long, over the bound of a saved text; the previous save is kept");
         return;
     }
-    engine::PlayerPrefs::SetStringMoved(ConstantsManager::PP_GAME_DATA, std::move(text));
+    engine::PlayerPrefs::SetTextPieces(ConstantsManager::PP_GAME_DATA, std::move(text));
 }
 
 bool DataManager::BuyForCoins(int price) {

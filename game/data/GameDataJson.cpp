@@ -522,6 +522,15 @@ std::string GameDataJson::ToJsonWithCategories(const GameData& data, const std::
     return text;
 }
 
+std::string GameDataJson::HeadToJson(const GameData& data) {
+    const std::vector<const std::string*> none;
+    std::string text = Write(data, 4096, &none);
+    // The state ends with its list of categories, written empty here: "[]}".
+    if (text.size() < 3) return {};
+    text.resize(text.size() - 2);
+    return text;
+}
+
 bool GameDataJson::FromJson(std::string_view text, GameData& data, std::string* error) {
     return Read(text, data, error, true);
 }

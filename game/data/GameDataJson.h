@@ -31,6 +31,9 @@ public:
     // CategoryToJson wrote it) instead of writing it again: byte for byte what ToJson gives when every text is
     // that of its category. A list that does not fit the categories is ignored.
     static std::string ToJsonWithCategories(const GameData& data, const std::vector<const std::string*>& categoryTexts);
+    // The text of the whole state up to its categories: ToJson's text without the category texts (with their
+    // commas) and the closing "]}". Empty when it could not be written.
+    static std::string HeadToJson(const GameData& data);
 
     // Reads a saved text into the existing record, which stays the same object: every field the text holds
     // replaces the one in memory, every field it lacks (or holds as null) is kept. A list in the text replaces

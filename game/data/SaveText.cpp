@@ -2,10 +2,13 @@
 
 #include "game/data/GameDataJson.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -84,12 +87,14 @@ template <class T> T DeepCopy(const T& value) {
     }
 }
 
-// Every value a level's text depends on, packed into bytes: two levels print alike exactly when their texts
-// are alike. Kept prints are small and in one piece, so comparing reads far less memory than a copy of the
-// records would.
+// Every value a level's text depends on, packed into bytes: raw numbers and float bits, UTF-16 units, list
+// and text sizes, null marks. Two levels print alike exactly when their texts are alike, and a run of prints
+// tells its levels apart, since every variable part carries its size. A save prints every level of the
+// state, so the common path is a few stores: room is checked inline and the buffer grown out of line.
 class Print {
 public:
-    explicit Print(std::string& out) : _out(out) {}
+    explicit Print(std::string& out) : _out(out), _at(out.data()), _end(out.data() + out.size()) {}
+    std::size_t At() const { return static_cast<std::size_t>(_at - _out.data()); }
 
     template <std::size_t N, class T>
     void operator()(const char (&)[N], const T& value) {
@@ -99,14 +104,17 @@ public:
     template <class T>
     void Value(const T& value) {
         if constexpr (std::is_same_v<T, std::u16string>) {
-            Raw(value.size());
-            _out.append(reinterpret_cast<const char*>(value.data()), value.size() * sizeof(char16_t));
+            const std::size_t bytes = value.size() * sizeof(char16_t);
+            Size(value.size());
+            Room(bytes);
+            Copy(_at, reinterpret_cast<const char*>(value.data()), bytes);
+            _at += bytes;
         } else if constexpr (IsShared<T>::value) {
             using R = typename IsShared<T>::Record;
-            _out.push_back(value ? '\1' : '\0');
+            Raw(static_cast<unsigned char>(value ? 1 : 0));
             if (value) R::Fields(*this, *value);
         } else if constexpr (IsList<T>::value) {
-            Raw(value.size());
+            Size(value.size());
             for (const auto& element : value) Value(element);
         } else {
             Raw(value);
@@ -114,28 +122,101 @@ public:
     }
 
 private:
+    // Sizes are almost always small: four bytes, or a mark and eight.
+    void Size(std::size_t size) {
+        constexpr std::uint32_t kLong = 0xFFFFFFFFu;
+        if (size < kLong) {
+            Raw(static_cast<std::uint32_t>(size));
+        } else {
+            Raw(kLong);
+            Raw(static_cast<std::uint64_t>(size));
+        }
+    }
+
     template <class T>
     void Raw(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        _out.append(reinterpret_cast<const char*>(&value), sizeof value);
+        Room(sizeof value);
+        std::memcpy(_at, &value, sizeof value);
+        _at += sizeof value;
+    }
+
+    void Room(std::size_t bytes) {
+        if (static_cast<std::size_t>(_end - _at) < bytes) [[unlikely]] Grow(bytes);
+    }
+
+    [[gnu::noinline]] void Grow(std::size_t bytes) {
+        const std::size_t at = At();
+        _out.resize(std::max(_out.size() * 2, at + bytes + 4096));
+        _at = _out.data() + at;
+        _end = _out.data() + _out.size();
+    }
+
+    // Words are a few letters: overlapping fixed-size copies instead of a call, never reading past the word.
+    static void Copy(char* to, const char* from, std::size_t bytes) {
+        if (bytes >= 16 && bytes <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+        } else if (bytes >= 8 && bytes < 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+        } else if (bytes >= 4 && bytes < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+        } else if (bytes > 0 && bytes < 4) {
+            std::memcpy(to, from, 2);
+            std::memcpy(to + bytes - 2, from + bytes - 2, 2);
+        } else if (bytes > 32) {
+            std::memcpy(to, from, bytes);
+        }
     }
 
     std::string& _out;
+    char* _at;
+    char* _end;
 };
+
+const engine::TextPieces::Piece& Comma() {
+    static const engine::TextPieces::Piece piece = std::make_shared<const std::string>(",");
+    return piece;
+}
+
+// What follows the categories: the end of their list and of the state.
+const engine::TextPieces::Piece& Tail() {
+    static const engine::TextPieces::Piece piece = std::make_shared<const std::string>("]}");
+    return piece;
+}
 
 } // namespace
 
+// Prints a category's levels one after another, noting where each print ends.
+void SaveText::PrintLevels(const Category& category) {
+    _printEnds.resize(category.Levels.size());
+    Print print(_prints);
+    for (std::size_t j = 0; j < category.Levels.size(); ++j) {
+        if (const Level* level = category.Levels[j].get()) {
+            print.Value(static_cast<unsigned char>(1));
+            Level::Fields(print, *level);
+        } else {
+            print.Value(static_cast<unsigned char>(0));
+        }
+        _printEnds[j] = print.At();
+    }
+}
+
 // Brings one category's kept texts up to date; false when a text could not be written.
-bool SaveText::Refresh(KeptCategory& kept, const std::shared_ptr<Category>& live) {
+bool SaveText::Refresh(KeptCategory& kept, const Category* live) {
     if (!live) {
-        if (kept.head || kept.text.empty()) {
+        if (kept.head || !kept.text) {
             kept = KeptCategory{};
-            kept.text = GameDataJson::CategoryToJson(nullptr);
+            std::string text = GameDataJson::CategoryToJson(nullptr);
+            if (text.empty()) return false;
+            kept.text = std::make_shared<const std::string>(std::move(text));
             ++_lastCategories;
         }
-        return !kept.text.empty();
+        return true;
     }
-    bool changed = kept.text.empty() || !kept.head;
+    bool changed = !kept.text || !kept.head;
     if (!changed) {
         Same<true> same;
         Category::Fields(same, *live, *kept.head);
@@ -148,55 +229,82 @@ bool SaveText::Refresh(KeptCategory& kept, const std::shared_ptr<Category>& live
         Category::Fields(deepen, *head);
         kept.head = std::move(head);
     }
-    const LevelList& levels = live->Levels;
-    if (kept.levels.size() != levels.size()) {
-        kept.levels.resize(levels.size());
+    PrintLevels(*live);
+    const std::size_t count = live->Levels.size();
+    // A different run of levels matching both halves has odds of one in 2^128.
+    const XXH128_hash_t all = XXH3_128bits(_prints.data(), count == 0 ? 0 : _printEnds[count - 1]);
+    const Hash levelsHash{all.low64, all.high64};
+    if (kept.levels.size() != count || kept.levelsHash != levelsHash) {
+        if (!RefreshLevels(kept, *live)) return false;
+        kept.levelsHash = levelsHash;
         changed = true;
     }
-    std::vector<const std::string*> texts;
-    texts.reserve(levels.size());
-    for (std::size_t j = 0; j < levels.size(); ++j) {
-        KeptLevel& level = kept.levels[j];
-        _scratch.clear();
-        Print(_scratch).Value(levels[j]);
-        // A different level matching both halves has odds of one in 2^128.
-        const XXH128_hash_t hash = XXH3_128bits(_scratch.data(), _scratch.size());
-        if (level.text.empty() || level.hashLow != hash.low64 || level.hashHigh != hash.high64) {
-            level.text = GameDataJson::LevelToJson(levels[j].get());
-            if (level.text.empty()) return false;
-            level.hashLow = hash.low64;
-            level.hashHigh = hash.high64;
-            ++_lastLevels;
-            changed = true;
-        }
-        texts.push_back(&level.text);
-    }
     if (changed) {
-        kept.text = GameDataJson::CategoryToJson(live.get(), &texts);
+        _levelTexts.clear();
+        for (const KeptLevel& level : kept.levels) _levelTexts.push_back(&level.text);
+        std::string text = GameDataJson::CategoryToJson(live, &_levelTexts);
+        if (text.empty()) return false;
+        kept.text = std::make_shared<const std::string>(std::move(text));
         ++_lastCategories;
     }
-    return !kept.text.empty();
+    return true;
 }
 
-std::string SaveText::Write(const GameData& data) {
+// Writes again the levels of a category whose prints no longer match their kept hashes.
+bool SaveText::RefreshLevels(KeptCategory& kept, const Category& live) {
+    const std::size_t count = live.Levels.size();
+    kept.levels.resize(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        KeptLevel& level = kept.levels[j];
+        const std::size_t begin = j == 0 ? 0 : _printEnds[j - 1];
+        const XXH128_hash_t one = XXH3_128bits(_prints.data() + begin, _printEnds[j] - begin);
+        const Hash hash{one.low64, one.high64};
+        if (!level.text.empty() && level.hash == hash) continue;
+        level.text = GameDataJson::LevelToJson(live.Levels[j].get());
+        if (level.text.empty()) return false;
+        level.hash = hash;
+        ++_lastLevels;
+    }
+    return true;
+}
+
+// The head is small and written every time; the kept piece is handed out again while its text is unchanged.
+bool SaveText::RefreshHead(const GameData& data) {
+    std::string head = GameDataJson::HeadToJson(data);
+    if (head.empty()) return false;
+    if (!_head || *_head != head) _head = std::make_shared<const std::string>(std::move(head));
+    return true;
+}
+
+engine::TextPieces SaveText::Write(const GameData& data) {
     const auto& categories = data.AllCategories;
     _lastLevels = 0;
     _lastCategories = 0;
     _kept.resize(categories.size());
-    std::vector<const std::string*> texts;
-    texts.reserve(categories.size());
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        if (!Refresh(_kept[i], categories[i])) {
+        if (!Refresh(_kept[i], categories[i].get())) {
             Clear();
             return {};
         }
-        texts.push_back(&_kept[i].text);
     }
-    return GameDataJson::ToJsonWithCategories(data, texts);
+    if (!RefreshHead(data)) {
+        Clear();
+        return {};
+    }
+    engine::TextPieces pieces;
+    pieces.Reserve(2 * categories.size() + 2);
+    pieces.Add(_head);
+    for (std::size_t i = 0; i < _kept.size(); ++i) {
+        if (i > 0) pieces.Add(Comma());
+        pieces.Add(_kept[i].text);
+    }
+    pieces.Add(Tail());
+    return pieces;
 }
 
 void SaveText::Clear() {
     _kept.clear();
+    _head.reset();
     _lastLevels = 0;
     _lastCategories = 0;
 }

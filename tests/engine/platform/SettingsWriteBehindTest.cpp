@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 #include <csignal>
 #include <thread>
 #include <sys/wait.h>
@@ -61,6 +64,42 @@ TEST_F(SettingsWriteBehindTest, PendingChangesReadAtOnceAndOnlyTheNewestReachesT
     EXPECT_EQ(reopened->GetString("GameData"), Save(5));
     EXPECT_EQ(reopened->GetInt("Coins"), 7);
     EXPECT_FALSE(reopened->HasKey("localization"));
+    EXPECT_TRUE(Log::ErrorLines().empty());
+}
+
+// A text given in pieces reads, reaches the observer and the file as the pieces joined, behind or in place.
+TEST_F(SettingsWriteBehindTest, TextPiecesReadAndAreStoredJoined) {
+    const auto piecesOf = [](const std::string& text) {
+        TextPieces pieces;
+        for (std::size_t at = 0; at < text.size(); at += 100 * 1024)
+            pieces.Add(std::make_shared<const std::string>(text.substr(at, 100 * 1024)));
+        return pieces;
+    };
+    {
+        auto store = SettingsStore::Open(dir.path());
+        std::vector<std::string> observed;
+        store->SetTextObserver([&](std::string_view, const std::string& text) { observed.push_back(text); });
+        store->HoldWritesForTesting(true);
+        store->SetTextPieces("GameData", piecesOf(Save(1)));
+        store->SetTextPieces("GameData", piecesOf(Save(2)));
+        EXPECT_EQ(store->GetString("GameData"), Save(2));
+        EXPECT_EQ(observed, (std::vector<std::string>{Save(1), Save(2)}));
+        store->SetTextObserver(nullptr);
+        store->SetTextPieces("Other", piecesOf(Save(3)));
+        ASSERT_TRUE(store->MoveKey("Other", "Moved"));
+        store->SetTextPieces("Empty", TextPieces{});
+    }
+    auto store = SettingsStore::Open(dir.path());
+    EXPECT_EQ(store->GetString("GameData"), Save(2));
+    EXPECT_EQ(store->GetString("Moved"), Save(3));
+    EXPECT_FALSE(store->HasKey("Other"));
+    EXPECT_TRUE(store->HasKey("Empty"));
+    EXPECT_EQ(store->GetString("Empty", "none"), "");
+
+    store->SetWriteBehind(false);
+    store->SetTextPieces("GameData", piecesOf(Save(4)));
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(dir.path())->GetString("GameData"), Save(4));
     EXPECT_TRUE(Log::ErrorLines().empty());
 }
 

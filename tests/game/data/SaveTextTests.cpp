@@ -9,6 +9,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,7 +57,7 @@ void Change(GameData& data, std::mt19937& random) {
     Level* level = category && !category->Levels.empty() ? category->Levels[pick(category->Levels.size())].get() : nullptr;
     const float floats[] = {0.0f, -0.0f, 1.5f, 1e-30f, std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::infinity(), 123456.789f};
-    switch (random() % 12) {
+    switch (random() % 13) {
     case 0: data.CurrentPlayer->Coins += static_cast<int>(random() % 7) - 3; break;
     case 1:
         if (level) level->IsCompleted = !level->IsCompleted;
@@ -109,21 +111,39 @@ void Change(GameData& data, std::mt19937& random) {
     case 10:
         if (category && !category->Levels.empty()) category->Levels[pick(category->Levels.size())] = nullptr;
         break;
+    case 11:
+        // Levels come and go, so every later level's place in the state moves.
+        if (category) {
+            if (random() % 2 || category->Levels.empty())
+                category->Levels.insert(category->Levels.begin() + static_cast<long>(pick(category->Levels.size() + 1)),
+                                        MakeLevel(static_cast<int>(pick(99)), u"Hund"));
+            else
+                category->Levels.erase(category->Levels.begin() + static_cast<long>(pick(category->Levels.size())));
+        }
+        break;
     default: break;
     }
 }
 
+// The pieces joined are the full text; and the pieces of earlier saves, which the settings writer may still
+// be holding, keep their own texts whatever later saves change.
 TEST(SaveTextTest, AfterRandomChangesTheTextIsTheFullSerialisationByteForByte) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         GameData data = MakeState();
         SaveText save;
+        std::vector<std::pair<engine::TextPieces, std::string>> earlier;
         for (int step = 0; step < 300; ++step) {
             const int changes = static_cast<int>(random() % 3);
             for (int c = 0; c < changes; ++c) Change(data, random);
-            const std::string text = save.Write(data);
-            ASSERT_EQ(text, GameDataJson::ToJson(data)) << "step " << step;
+            engine::TextPieces pieces = save.Write(data);
+            const std::string full = GameDataJson::ToJson(data);
+            ASSERT_EQ(pieces.Joined(), full) << "step " << step;
+            ASSERT_EQ(pieces.Size(), full.size()) << "step " << step;
+            earlier.emplace_back(std::move(pieces), full);
+            if (earlier.size() > 8) earlier.erase(earlier.begin());
+            for (const auto& [kept, text] : earlier) ASSERT_EQ(kept.Joined(), text) << "step " << step;
         }
     }
 }
@@ -138,28 +158,28 @@ TEST(SaveTextTest, WritesAgainOnlyTheCategoriesThatChanged) {
     EXPECT_EQ(save.LastRewritten(), 0u);
 
     data.CurrentPlayer->Coins = 50;
-    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 0u);
 
     data.AllCategories[3]->Levels[2]->Points.push_back(std::make_shared<Point>(1.0f, 2.0f, 0.0f, 90.0f));
-    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 1u);
     EXPECT_EQ(save.LastRewrittenLevels(), 1u);
 
     // A category's own field changes its text, and none of its levels.
     data.AllCategories[2]->ImgCounter = 9;
-    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 1u);
     EXPECT_EQ(save.LastRewrittenLevels(), 0u);
 
     data.AllCategories[3]->Levels[2]->Points.back()->size = 91.0f;
     data.AllCategories[1]->Levels[0]->TranslatableFields[1]->Word = u"Hund";
-    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 2u);
 
     // Loading replaces every record with an equal one: nothing to write again.
     ASSERT_TRUE(GameDataJson::FromJson(GameDataJson::ToJson(data), data));
-    EXPECT_EQ(save.Write(data), GameDataJson::ToJson(data));
+    EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 0u);
 }
 
