@@ -115,6 +115,7 @@ inline constexpr RegionalForm kRegionalForms[] = {
     {LanguageId::French, u"Toubib", "slang", "Médecin"},
     {LanguageId::French, u"Bouquin", "colloquial", "Livre"},
     {LanguageId::French, u"Bisou", "colloquial", "Baiser"},
+    {LanguageId::French, u"Tram", "shortened", "Tramway"},
     {LanguageId::French, u"Clope", "slang", "Cigarette"},
     {LanguageId::French, u"Cellulaire", "Quebec", "Portable"},
     {LanguageId::Russian, u"Комп", "colloquial", "Компьютер"},
