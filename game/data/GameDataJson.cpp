@@ -1,6 +1,7 @@
 #include "game/data/GameDataJson.h"
 
 #include "engine/platform/Json.h"
+#include "game/data/RecordTraits.h"
 #include "game/data/SavedStateReader.h"
 
 #include "engine/core/Log.h"
@@ -22,17 +23,10 @@
 
 namespace {
 
-template <class T> struct IsSharedRecord : std::false_type {};
-template <class R> struct IsSharedRecord<std::shared_ptr<R>> : std::true_type {
-    using Record = R;
-};
-template <class T> struct IsRecordList : std::false_type {};
-template <class R> struct IsRecordList<std::vector<std::shared_ptr<R>>> : std::true_type {
-    using Record = R;
-};
-template <class T> inline constexpr bool kAlwaysFalse = false;
-
-using CharList = std::optional<std::vector<char16_t>>;
+using record_traits::CharList;
+using record_traits::IsRecordList;
+using record_traits::IsSharedRecord;
+using record_traits::kAlwaysFalse;
 constexpr std::size_t kMaxKeyLength = 64;
 
 // The midpoint between FLT_MAX and 2^128 (2^128 - 2^103): anything below it rounds to FLT_MAX rather than

@@ -2,6 +2,7 @@
 
 #include "engine/platform/RapidJson.h"
 #include "game/data/GameDataJson.h"
+#include "game/data/RecordTraits.h"
 
 #include <array>
 #include <bit>
@@ -17,17 +18,10 @@
 
 namespace {
 
-template <class T> struct IsSharedRecord : std::false_type {};
-template <class R> struct IsSharedRecord<std::shared_ptr<R>> : std::true_type {
-    using Record = R;
-};
-template <class T> struct IsRecordList : std::false_type {};
-template <class R> struct IsRecordList<std::vector<std::shared_ptr<R>>> : std::true_type {
-    using Record = R;
-};
-template <class T> inline constexpr bool kAlwaysFalse = false;
-
-using CharList = std::optional<std::vector<char16_t>>;
+using record_traits::CharList;
+using record_traits::IsRecordList;
+using record_traits::IsSharedRecord;
+using record_traits::kAlwaysFalse;
 
 // Thrown when the text leaves the plain form; caught in Read, never further.
 struct NotPlain {};
