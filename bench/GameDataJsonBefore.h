@@ -28,6 +28,11 @@ template <class R> struct IsSharedRecord<std::shared_ptr<R>> : std::true_type {
 template <class T> struct IsRecordList : std::false_type {};
 template <class R> struct IsRecordList<std::vector<std::shared_ptr<R>>> : std::true_type {
     using Record = R;
+    using Items = std::vector<std::shared_ptr<R>>;
+};
+template <class R> struct IsRecordList<FrozenList<R>> : std::true_type {
+    using Record = R;
+    using Items = typename FrozenList<R>::Items;
 };
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
@@ -318,7 +323,7 @@ private:
             if (value.Size() > GameDataJson::kMaxListCount) return Bound("a list of more entries than", GameDataJson::kMaxListCount);
             _failure.records += value.Size();
             if (_failure.records > GameDataJson::kMaxRecords) return Bound("more records in all than", GameDataJson::kMaxRecords);
-            T records;
+            typename IsRecordList<T>::Items records;
             records.reserve(value.Size());
             for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
                 const rapidjson::Value& element = value[i];
@@ -330,7 +335,7 @@ private:
                 }
                 records.push_back(std::move(record));
             }
-            field = std::move(records);
+            field = T(std::move(records));
         } else if constexpr (IsSharedRecord<T>::value) {
             using R = typename IsSharedRecord<T>::Record;
             if (!value.IsObject()) return false;

@@ -59,6 +59,10 @@ template <class R> struct IsShared<std::shared_ptr<R>> : std::true_type {
 };
 template <class T> struct IsList : std::false_type {};
 template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_type {};
+// Written before the words were frozen: their list is walked as any other.
+template <class R> struct IsList<FrozenList<R>> : std::true_type {};
+template <class T> inline constexpr bool kFrozen = false;
+template <class R> inline constexpr bool kFrozen<FrozenList<R>> = true;
 
 template <class T> bool Equal(const T& a, const T& b);
 
@@ -115,6 +119,8 @@ template <class T> T DeepCopy(const T& value) {
         Deepen deepen;
         R::Fields(deepen, *copy);
         return copy;
+    } else if constexpr (kFrozen<T>) {
+        return value;
     } else if constexpr (IsList<T>::value) {
         T copy;
         copy.reserve(value.size());

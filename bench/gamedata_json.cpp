@@ -294,11 +294,13 @@ void BM_SaveMainThread_Before(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         TapChange(data, n++);
+        std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
         state.ResumeTiming();
         store->SetStringMoved("GameData", before::ToJson(data));
     }
 }
-BENCHMARK(BM_SaveMainThread_Before)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Back to back, and after a frame's idle time as the saver below, so that each is set beside its like.
+BENCHMARK(BM_SaveMainThread_Before)->ArgName("gap_us")->Arg(0)->Arg(16600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A saver's text as the game hands it to the store: one string moved in, or pieces shared.
 void Hand(engine::SettingsStore& store, std::string&& text) { store.SetStringMoved("GameData", std::move(text)); }
@@ -343,7 +345,8 @@ BENCHMARK(BM_SaveMainThread_WriteBehind<SaveText>)->Name("BM_SaveMainThread_Writ
 template <class T> struct IsShared : std::false_type {};
 template <class R> struct IsShared<std::shared_ptr<R>> : std::true_type { using Record = R; };
 template <class T> struct IsList : std::false_type {};
-template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_type { using Record = R; };
+template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_type { using Record = R; using Items = std::vector<std::shared_ptr<R>>; };
+template <class R> struct IsList<FrozenList<R>> : std::true_type { using Record = R; using Items = typename FrozenList<R>::Items; };
 
 // The same field lists, walked into and out of an nlohmann document.
 template <class Json>
@@ -433,14 +436,14 @@ struct FromNlohmann {
             field = std::move(letters);
         } else if constexpr (IsList<T>::value) {
             if (!value.is_array()) return false;
-            T records;
+            typename IsList<T>::Items records;
             records.reserve(value.size());
             for (const auto& element : value) {
                 auto record = std::make_shared<typename IsList<T>::Record>();
                 if (!Record(element, *record)) return false;
                 records.push_back(std::move(record));
             }
-            field = std::move(records);
+            field = T(std::move(records));
         } else {
             auto record = std::make_shared<typename IsShared<T>::Record>(*field);
             if (!Record(value, *record)) return false;

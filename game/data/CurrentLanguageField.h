@@ -10,11 +10,10 @@
 std::string StoredLanguageName();
 
 // The field in the language called languageName: the last field whose language has exactly that name;
-// when none has, the first English field; else null. Works for any record with a SystemAnalog.
-template <class Field>
-std::shared_ptr<Field> SelectLanguageField(const std::vector<std::shared_ptr<Field>>& fields,
-                                           std::string_view languageName) {
-    std::shared_ptr<Field> match;
+// when none has, the first English field; else null. Works for any list of records with a SystemAnalog.
+template <class List>
+typename List::value_type SelectLanguageField(const List& fields, std::string_view languageName) {
+    typename List::value_type match;
     for (const auto& field : fields) {
         if (!field) continue;
         const std::string_view name = LanguageIdName(field->SystemAnalog);
@@ -27,7 +26,7 @@ std::shared_ptr<Field> SelectLanguageField(const std::vector<std::shared_ptr<Fie
 }
 
 // The same, for the language stored under "localization".
-template <class Field>
-std::shared_ptr<Field> SelectCurrentLanguageField(const std::vector<std::shared_ptr<Field>>& fields) {
+template <class List>
+typename List::value_type SelectCurrentLanguageField(const List& fields) {
     return SelectLanguageField(fields, StoredLanguageName());
 }

@@ -410,7 +410,7 @@ private:
             if (value.Size() > GameDataJson::kMaxListCount) return Bound("a list of more entries than", GameDataJson::kMaxListCount);
             _failure.records += value.Size();
             if (_failure.records > GameDataJson::kMaxRecords) return Bound("more records in all than", GameDataJson::kMaxRecords);
-            T records;
+            typename IsRecordList<T>::Items records;
             records.reserve(value.Size());
             for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
                 const rapidjson::Value& element = value[i];
@@ -422,7 +422,7 @@ private:
                 }
                 records.push_back(std::move(record));
             }
-            field = std::move(records);
+            field = T(std::move(records));
         } else if constexpr (IsSharedRecord<T>::value) {
             using R = typename IsSharedRecord<T>::Record;
             if (!value.IsObject()) return false;
@@ -456,6 +456,48 @@ struct Commit {
         }
     }
 };
+
+struct SameValues {
+    bool same = true;
+    template <std::size_t N, class T>
+    void operator()(const char (&)[N], const T& a, const T& b) {
+        same = same && a == b;
+    }
+};
+
+bool SameWords(const FrozenList<LevelTranslatableField>& a, const FrozenList<LevelTranslatableField>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (!a[k] || !b[k]) {
+            if (a[k] || b[k]) return false;
+            continue;
+        }
+        SameValues same;
+        LevelTranslatableField::Fields(same, *a[k], *b[k]);
+        if (!same.same) return false;
+    }
+    return true;
+}
+
+// A level read back with the words it already had keeps their list: the words never change in place, so
+// the list can be shared, and a save that knows the list by its identity need not write the level again.
+void KeepWordLists(const GameData& live, GameData& staged) {
+    const std::size_t categories = std::min(live.AllCategories.size(), staged.AllCategories.size());
+    for (std::size_t i = 0; i < categories; ++i) {
+        const Category* was = live.AllCategories[i].get();
+        Category* now = staged.AllCategories[i].get();
+        if (!was || !now || was == now) continue;
+        const std::size_t levels = std::min(was->Levels.size(), now->Levels.size());
+        for (std::size_t j = 0; j < levels; ++j) {
+            const Level* before = was->Levels[j].get();
+            Level* after = now->Levels[j].get();
+            if (!before || !after || before == after) continue;
+            if (before->TranslatableFields.Identity() != after->TranslatableFields.Identity() &&
+                SameWords(before->TranslatableFields, after->TranslatableFields))
+                after->TranslatableFields = before->TranslatableFields;
+        }
+    }
+}
 
 // Saves grow and shrink little from one to the next; starting at the last size spares the re-allocations.
 thread_local std::size_t tLastSaveSize = 64 * 1024;
@@ -550,6 +592,7 @@ bool GameDataJson::Read(std::string_view text, GameData& data, std::string* erro
         if (plainFirst) {
             GameData staged = data;
             if (SavedStateReader::Read(text, staged)) {
+                KeepWordLists(data, staged);
                 Commit commit;
                 GameData::Fields(commit, data, staged);
                 if (error) error->clear();
@@ -568,6 +611,7 @@ bool GameDataJson::Read(std::string_view text, GameData& data, std::string* erro
         if (!JsonIn::ReadRecord(doc, staged, failure))
             return refuse("the saved text holds " + (failure.bound.empty() ? std::string("a value of the wrong type or range") : failure.bound) +
                           " at \"" + failure.field + "\"");
+        KeepWordLists(data, staged);
         Commit commit;
         GameData::Fields(commit, data, staged);
         if (error) error->clear();

@@ -2,6 +2,6 @@
 
 #include "game/data/CurrentLanguageField.h"
 
-std::shared_ptr<LevelTranslatableField> Level::GetCurrentTranslatableField() const {
+std::shared_ptr<const LevelTranslatableField> Level::GetCurrentTranslatableField() const {
     return SelectCurrentLanguageField(TranslatableFields);
 }

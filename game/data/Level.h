@@ -1,5 +1,6 @@
 #pragma once
 #include "game/data/DisplayingLetter.h"
+#include "game/data/FrozenList.h"
 #include "game/data/LevelTranslatableField.h"
 #include "game/data/Point.h"
 
@@ -9,7 +10,8 @@
 // One level: its word in every language and, while in play, its saved board and opened masks.
 class Level {
 public:
-    std::vector<std::shared_ptr<LevelTranslatableField>> TranslatableFields;
+    // Content: the words never change in place (see FrozenList).
+    FrozenList<LevelTranslatableField> TranslatableFields;
     // Solved or skipped; never played again.
     bool IsCompleted = false;
     // The opened masks, in opening order.
@@ -20,7 +22,7 @@ public:
     std::vector<std::shared_ptr<DisplayingLetter>> LettersInPool;
 
     // The word in the stored language, else English, else null.
-    std::shared_ptr<LevelTranslatableField> GetCurrentTranslatableField() const;
+    std::shared_ptr<const LevelTranslatableField> GetCurrentTranslatableField() const;
 
     // The saved fields in order; the JSON writer and reader both walk this list.
     template <class V, class... R>

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/data/FrozenList.h"
+
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -14,6 +16,12 @@ template <class R> struct IsSharedRecord<std::shared_ptr<R>> : std::true_type {
 template <class T> struct IsRecordList : std::false_type {};
 template <class R> struct IsRecordList<std::vector<std::shared_ptr<R>>> : std::true_type {
     using Record = R;
+    // What a reader gathers the records into before it hands them to the field.
+    using Items = std::vector<std::shared_ptr<R>>;
+};
+template <class R> struct IsRecordList<FrozenList<R>> : std::true_type {
+    using Record = R;
+    using Items = typename FrozenList<R>::Items;
 };
 template <class T> inline constexpr bool kAlwaysFalse = false;
 

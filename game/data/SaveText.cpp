@@ -21,6 +21,8 @@ template <class R> struct IsShared<std::shared_ptr<R>> : std::true_type {
 };
 template <class T> struct IsList : std::false_type {};
 template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_type {};
+template <class T> struct IsFrozen : std::false_type {};
+template <class R> struct IsFrozen<FrozenList<R>> : std::true_type {};
 
 template <class T> bool Equal(const T& a, const T& b);
 
@@ -50,7 +52,9 @@ template <class T> bool Equal(const T& a, const T& b) {
     } else if constexpr (IsShared<T>::value) {
         if (!a || !b) return !a && !b;
         return a == b || EqualRecords(*a, *b);
-    } else if constexpr (IsList<T>::value) {
+    } else if constexpr (IsList<T>::value || IsFrozen<T>::value) {
+        if constexpr (IsFrozen<T>::value)
+            if (a.Identity() == b.Identity()) return true;
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
             if (!Equal(a[i], b[i])) return false;
@@ -88,9 +92,11 @@ template <class T> T DeepCopy(const T& value) {
 }
 
 // Every value a level's text depends on, packed into bytes: raw numbers and float bits, UTF-16 units, list
-// and text sizes, null marks. Two levels print alike exactly when their texts are alike, and a run of prints
-// tells its levels apart, since every variable part carries its size. A save prints every level of the
-// state, so the common path is a few stores: room is checked inline and the buffer grown out of line.
+// and text sizes, null marks, and a frozen list (the words) as its identity alone. Two levels that print
+// alike write alike texts, and a run of prints tells its levels apart, since every variable part carries its
+// size. A save prints every level of the state, so the common path is a few stores: room is checked inline
+// and the buffer grown out of line. The words are most of a level's memory; printing them by identity
+// spares reading them, which matters when a save comes after an idle frame and the state is out of cache.
 class Print {
 public:
     explicit Print(std::string& out) : _out(out), _at(out.data()), _end(out.data() + out.size()) {}
@@ -116,6 +122,9 @@ public:
         } else if constexpr (IsList<T>::value) {
             Size(value.size());
             for (const auto& element : value) Value(element);
+        } else if constexpr (IsFrozen<T>::value) {
+            // Its records never change: the list prints as its identity, which the kept level holds (Hold).
+            Raw(reinterpret_cast<std::uintptr_t>(value.Identity()));
         } else {
             Raw(value);
         }
@@ -176,6 +185,27 @@ private:
     char* _end;
 };
 
+// Keeps every frozen list of a record alive, so that no other list can take its identity while a kept
+// print still names it.
+struct Hold {
+    std::vector<std::shared_ptr<const void>>& held;
+    template <std::size_t N, class T>
+    void operator()(const char (&)[N], const T& value) {
+        Value(value);
+    }
+    template <class T>
+    void Value(const T& value) {
+        if constexpr (IsFrozen<T>::value) {
+            held.push_back(value.Hold());
+        } else if constexpr (IsShared<T>::value) {
+            using R = typename IsShared<T>::Record;
+            if (value) R::Fields(*this, *value);
+        } else if constexpr (IsList<T>::value) {
+            for (const auto& element : value) Value(element);
+        }
+    }
+};
+
 const engine::TextPieces::Piece& Comma() {
     static const engine::TextPieces::Piece piece = std::make_shared<const std::string>(",");
     return piece;
@@ -189,11 +219,22 @@ const engine::TextPieces::Piece& Tail() {
 
 } // namespace
 
+// A level record is about two cache lines.
+constexpr std::size_t kPrefetchAhead = 10;
+
 // Prints a category's levels one after another, noting where each print ends.
 void SaveText::PrintLevels(const Category& category) {
     _printEnds.resize(category.Levels.size());
     Print print(_prints);
-    for (std::size_t j = 0; j < category.Levels.size(); ++j) {
+    const std::size_t count = category.Levels.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        // After an idle frame the levels are out of cache, and each one is a fetch of its own: asking for
+        // the next ones early lets the fetches overlap.
+        if (j + kPrefetchAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(category.Levels[j + kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         if (const Level* level = category.Levels[j].get()) {
             print.Value(static_cast<unsigned char>(1));
             Level::Fields(print, *level);
@@ -263,6 +304,9 @@ bool SaveText::RefreshLevels(KeptCategory& kept, const Category& live) {
         level.text = GameDataJson::LevelToJson(live.Levels[j].get());
         if (level.text.empty()) return false;
         level.hash = hash;
+        level.held.clear();
+        Hold hold{level.held};
+        hold.Value(live.Levels[j]);
         ++_lastLevels;
     }
     return true;

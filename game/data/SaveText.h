@@ -11,9 +11,10 @@
 // The saved text of the game state, written anew only where the state changed, and handed on in pieces: the
 // head (everything before the categories), each category's text with the commas between, and the closing
 // brackets. Each category's text is kept with a copy of its own fields and, per level, the level's text and a
-// 128-bit hash of a packed print of every value it was written from; a whole category's levels are hashed
-// at once, so only a category whose hash moved is looked at level by level. A piece handed out never changes
-// afterwards. Joined, the pieces are byte for byte what GameDataJson::ToJson gives for the same state.
+// 128-bit hash of a packed print of every value it was written from (the words by the identity of their
+// frozen list); a whole category's levels are hashed at once, so only a category whose hash moved is looked
+// at level by level. A piece handed out never changes afterwards. Joined, the pieces are byte for byte what
+// GameDataJson::ToJson gives for the same state.
 class SaveText {
 public:
     // The state as JSON text in pieces; empty when it could not be written (as ToJson).
@@ -34,6 +35,8 @@ private:
         // Of the level's print (a missing level prints as one zero byte).
         Hash hash;
         std::string text;
+        // The frozen lists the print names by identity.
+        std::vector<std::shared_ptr<const void>> held;
     };
     struct KeptCategory {
         // The category's own fields, its levels left out; null for a missing category.

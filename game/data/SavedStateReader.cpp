@@ -248,8 +248,9 @@ private:
         }
     }
 
-    template <class R>
-    void List(std::vector<std::shared_ptr<R>>& field) {
+    template <class ListField>
+    void List(ListField& field) {
+        using R = typename IsRecordList<ListField>::Record;
         Expect('[');
         Space();
         auto& stack = GatherStack<R>();
@@ -268,8 +269,12 @@ private:
                     stack.push_back(std::move(record));
                 } while (More(']'));
             }
-            field.assign(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
-                         std::make_move_iterator(stack.end()));
+            const auto first = std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base));
+            const auto last = std::make_move_iterator(stack.end());
+            if constexpr (std::is_same_v<ListField, FrozenList<R>>)
+                field = ListField(typename ListField::Items(first, last));
+            else
+                field.assign(first, last);
         } catch (...) {
             stack.resize(base);
             throw;

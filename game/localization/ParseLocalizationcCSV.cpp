@@ -175,12 +175,14 @@ std::optional<std::vector<std::shared_ptr<Level>>> ParseLocalizationcCSV::ParseL
         if (IsEmptyLastLine(*grid, row, file)) break;
         auto level = std::make_shared<Level>();
         level->IsCompleted = false;
+        FrozenList<LevelTranslatableField>::Items fields;
         for (size_t column = 2; column < grid->Columns(); ++column) {
             auto field = std::make_shared<LevelTranslatableField>();
             field->Word = grid->At(column, row);
             field->SystemAnalog = languages[column];
-            level->TranslatableFields.push_back(std::move(field));
+            fields.push_back(std::move(field));
         }
+        level->TranslatableFields = std::move(fields);
         engine::Log::Info(engine::Utf16To8(LevelText(*level)));
         levels.push_back(std::move(level));
     }

@@ -32,6 +32,7 @@
 #include "game/shell/GameScenes.h"
 #include "game/shell/scenes/TestPlayScene.h"
 #include "support/StarterData.h"
+#include "support/LevelWords.h"
 
 namespace level_test {
 
@@ -94,8 +95,7 @@ protected:
     }
     // Sets the English word of a level.
     static void SetWord(const char* category, size_t level, const std::u16string& word) {
-        for (const auto& field : CategoryNamed(category)->Levels[level]->TranslatableFields)
-            if (field->SystemAnalog == LanguageId::English) field->Word = word;
+        SetLevelWord(*CategoryNamed(category)->Levels[level], LanguageId::English, word);
     }
     // Writes the state as the game saves it, so the scene's data manager reads it back.
     static void Save() { engine::PlayerPrefs::SetString(ConstantsManager::PP_GAME_DATA, GameDataJson::ToJson(Data())); }

@@ -118,8 +118,10 @@ TEST_F(LevelSceneTest, ALevelThatCannotBePlayedLogsOneLineAndReturnsToTheCategor
         {"unknown category", "Океан", [] {}},
         {"every level completed", kFood, [] { for (auto& l : CategoryNamed(kFood)->Levels) l->IsCompleted = true; }},
         {"no word in the language or English", kFood, [] {
-             auto& fields = CategoryNamed(kFood)->Levels[0]->TranslatableFields;
+             auto& level = *CategoryNamed(kFood)->Levels[0];
+             auto fields = level.TranslatableFields.All();
              std::erase_if(fields, [](const auto& f) { return f->SystemAnalog == LanguageId::English; });
+             level.TranslatableFields = std::move(fields);
          }},
         {"an empty word", kFood, [] { SetWord(kFood, 0, u""); }},
         {"a word longer than the row", kFood, [] { SetWord(kFood, 0, u"Watermelons"); }},

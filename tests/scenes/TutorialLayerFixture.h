@@ -14,6 +14,7 @@
 #include "game/tutorial/CursorCntrl.h"
 #include "game/tutorial/TutorialController.h"
 #include "tests/scenes/CategorySelectionSceneFixture.h"
+#include "support/LevelWords.h"
 
 namespace tutorial_test {
 
@@ -38,8 +39,7 @@ public:
 
     // The tutorial level's word in a language (its Russian word stays "Кот", which marks it).
     static void SetTutorialWord(LanguageId language, const std::u16string& word) {
-        for (const auto& field : CategoryNamed(kAnimals)->Levels[0]->TranslatableFields)
-            if (field->SystemAnalog == language) field->Word = word;
+        SetLevelWord(*CategoryNamed(kAnimals)->Levels[0], language, word);
     }
 
     // A first start on a device set to `language`, up to the tutorial's category step.

@@ -41,14 +41,16 @@ std::shared_ptr<GameData> DataSetBuilder::Build(const content::Model& model) {
         for (const size_t index : source.levels) {
             const content::Level& level = model.levels[index];
             auto record = std::make_shared<Level>();
+            FrozenList<LevelTranslatableField>::Items fields;
             for (const content::Word& word : level.words) {
                 auto field = std::make_shared<LevelTranslatableField>();
                 // The row of the level table: it leads from a record back to its source line.
                 field->LevelId = static_cast<int>(level.row);
                 field->Word = word.text;
                 field->SystemAnalog = word.language;
-                record->TranslatableFields.push_back(std::move(field));
+                fields.push_back(std::move(field));
             }
+            record->TranslatableFields = std::move(fields);
             category->Levels.push_back(std::move(record));
         }
         data->AllCategories.push_back(std::move(category));

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoredLanguageTest, NullEntriesArePassedOver) {
     engine::PlayerPrefs::SetString(ConstantsManager::LOCALIZATION_KEY, "Russian");
     auto level = MakeLevel({{LanguageId::English, u"Cat"}});
-    level->TranslatableFields.insert(level->TranslatableFields.begin(), nullptr);
+    level->TranslatableFields = {nullptr, level->TranslatableFields[0]};
     const auto word = level->GetCurrentTranslatableField();
     ASSERT_NE(word, nullptr);
     EXPECT_EQ(word->Word, u"Cat");

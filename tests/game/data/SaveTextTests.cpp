@@ -3,6 +3,7 @@
 
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveText.h"
+#include "support/LevelWords.h"
 
 #include <cmath>
 #include <limits>
@@ -81,7 +82,7 @@ void Change(GameData& data, std::mt19937& random) {
     case 4:
         if (level && !level->TranslatableFields.empty()) {
             const std::u16string words[] = {u"Кошка", u"Dog", u"Straße", u"a\"b\\c", u"\U0001F431", std::u16string(1, u'\xD800'), u""};
-            level->TranslatableFields[pick(level->TranslatableFields.size())]->Word = words[pick(7)];
+            SetLevelWord(*level, pick(level->TranslatableFields.size()), words[pick(7)]);
         }
         break;
     case 5:
@@ -173,7 +174,7 @@ TEST(SaveTextTest, WritesAgainOnlyTheCategoriesThatChanged) {
     EXPECT_EQ(save.LastRewrittenLevels(), 0u);
 
     data.AllCategories[3]->Levels[2]->Points.back()->size = 91.0f;
-    data.AllCategories[1]->Levels[0]->TranslatableFields[1]->Word = u"Hund";
+    SetLevelWord(*data.AllCategories[1]->Levels[0], 1, u"Hund");
     EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 2u);
 
@@ -181,6 +182,36 @@ TEST(SaveTextTest, WritesAgainOnlyTheCategoriesThatChanged) {
     ASSERT_TRUE(GameDataJson::FromJson(GameDataJson::ToJson(data), data));
     EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data));
     EXPECT_EQ(save.LastRewritten(), 0u);
+
+    // A load that brings one other word: that level alone is new, in the text read or in the plain form.
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain reader" : "general reader");
+        GameData other = data;
+        other.AllCategories[4] = std::make_shared<Category>(*data.AllCategories[4]);
+        other.AllCategories[4]->Levels[5] = std::make_shared<Level>(*data.AllCategories[4]->Levels[5]);
+        SetLevelWord(*other.AllCategories[4]->Levels[5], 0, plain ? u"Собака" : u"Мышь");
+        const std::string text = GameDataJson::ToJson(other);
+        ASSERT_TRUE(plain ? GameDataJson::FromJson(text, data) : GameDataJson::FromJsonGeneral(text, data));
+        EXPECT_EQ(save.Write(data).Joined(), text);
+        EXPECT_EQ(save.LastRewritten(), 1u);
+        EXPECT_EQ(save.LastRewrittenLevels(), 1u);
+    }
+}
+
+// The words are known by the identity of their list. A list freed while its print is kept could have its
+// place taken by a new list with other words; the kept level holds it so that this cannot happen.
+TEST(SaveTextTest, ANewWordListIsNeverTakenForTheOneItReplaced) {
+    GameData data = MakeState();
+    SaveText save;
+    Level& level = *data.AllCategories[2]->Levels[3];
+    const std::u16string words[] = {u"Лиса", u"Fox", u"Fuchs", u"Renard", u"Zorro", u"Volpe"};
+    for (int round = 0; round < 24; ++round) {
+        save.Write(data);
+        // A few lists in a row, each freeing the one before: one of them would be allocated where the list
+        // of the last save was, were that place free.
+        for (int change = 0; change <= round % 4; ++change) SetLevelWord(level, 1, words[(round + change) % 6]);
+        EXPECT_EQ(save.Write(data).Joined(), GameDataJson::ToJson(data)) << round;
+    }
 }
 
 } // namespace
