@@ -44,7 +44,7 @@ public:
     // Found by the tag "GameController" when the tile is created, unless set before.
     engine::Ref<GameControllerStartScene> _gameControllerStartScene = nullptr;
     // The name entry the tile shows (see CategoryNameKeys::EntryFor).
-    std::shared_ptr<CategoryTranslatableField> _categoryTranslatableField = nullptr;
+    std::shared_ptr<const CategoryTranslatableField> _categoryTranslatableField = nullptr;
     engine::Ref<DataManager> dataManager = nullptr;
 
     const std::shared_ptr<Category>& CurrentCategory() const { return _currentCategory; }

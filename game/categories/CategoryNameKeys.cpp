@@ -29,7 +29,7 @@ std::optional<std::u16string_view> CategoryNameKeys::KeyFor(std::u16string_view 
     return std::nullopt;
 }
 
-std::shared_ptr<CategoryTranslatableField> CategoryNameKeys::EntryFor(const Category& category,
+std::shared_ptr<const CategoryTranslatableField> CategoryNameKeys::EntryFor(const Category& category,
                                                                  const DataManager* data) {
     auto entry = data ? data->GetTranslatableFieldOfCategory(category) : category.GetCurrentTranslatableField();
     if (entry) return entry;

@@ -18,5 +18,5 @@ public:
     // The name entry for the current language, else the English one, else the category's first
     // entry, so that a category the tables do not translate still gets a title and a picture.
     // Null only when the category has no entry at all.
-    static std::shared_ptr<CategoryTranslatableField> EntryFor(const Category& category, const DataManager* data);
+    static std::shared_ptr<const CategoryTranslatableField> EntryFor(const Category& category, const DataManager* data);
 };

@@ -115,7 +115,7 @@ private:
 
     PackDownload _download = {};
     std::shared_ptr<Category> _currentCategory = nullptr;
-    std::shared_ptr<CategoryTranslatableField> _categoryTranslatableField = nullptr;
+    std::shared_ptr<const CategoryTranslatableField> _categoryTranslatableField = nullptr;
     engine::Ref<DataManager> _dataManager = nullptr;
     engine::TweenPtr _slide = nullptr;
     bool _slideOpens = false;

@@ -69,7 +69,7 @@ std::shared_ptr<Level> Category::GetCurrentLevelCompleted() const {
     return nullptr;
 }
 
-std::shared_ptr<CategoryTranslatableField> Category::GetCurrentTranslatableField() const {
+std::shared_ptr<const CategoryTranslatableField> Category::GetCurrentTranslatableField() const {
     return SelectCurrentLanguageField(TranslatableFields);
 }
 

@@ -20,7 +20,8 @@ public:
     int Price = 0;
     ConstantsManager::TypeOfPrice TypeOfPrice = ConstantsManager::TypeOfPrice::VIRTUAL_CURRENCY;
     // One name per language; the first one's Name is the category's key.
-    std::vector<std::shared_ptr<CategoryTranslatableField>> TranslatableFields;
+    // Content: the names never change in place (see FrozenList).
+    FrozenList<CategoryTranslatableField> TranslatableFields;
     ConstantsManager::StateOfCategories CategoryState = ConstantsManager::StateOfCategories::DEFAULT;
     // "Animals", "Sport" and "Food" are built in; anything else names a downloaded pack.
     std::u16string NamePictureForLevels;
@@ -43,7 +44,7 @@ public:
     // The first completed level; null when none is.
     std::shared_ptr<Level> GetCurrentLevelCompleted() const;
     // The name in the stored language, else English, else null.
-    std::shared_ptr<CategoryTranslatableField> GetCurrentTranslatableField() const;
+    std::shared_ptr<const CategoryTranslatableField> GetCurrentTranslatableField() const;
     // A diagnostic text naming the record and its key.
     std::u16string ToString() const;
 

@@ -149,7 +149,7 @@ std::optional<std::u16string> DataManager::GetNameOfTutorialCategory() const {
 
 std::vector<std::shared_ptr<GameData::Category>>& DataManager::GetCategories() { return GameData->AllCategories; }
 
-std::shared_ptr<GameData::CategoryTranslatableField> DataManager::GetTranslatableFieldOfCategory(
+std::shared_ptr<const GameData::CategoryTranslatableField> DataManager::GetTranslatableFieldOfCategory(
     const GameData::Category& category) const {
     return SelectCurrentLanguageField(category.TranslatableFields);
 }

@@ -42,7 +42,7 @@ public:
     // The tutorial category's name in the current language; nothing when there is none.
     std::optional<std::u16string> GetNameOfTutorialCategory() const;
     std::vector<std::shared_ptr<::GameData::Category>>& GetCategories();
-    std::shared_ptr<::GameData::CategoryTranslatableField> GetTranslatableFieldOfCategory(
+    std::shared_ptr<const ::GameData::CategoryTranslatableField> GetTranslatableFieldOfCategory(
         const ::GameData::Category& category) const;
     std::shared_ptr<::GameData::Category> GetCategoryByName(const std::u16string& categoryName) const;
 

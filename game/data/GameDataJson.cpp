@@ -465,7 +465,8 @@ struct SameValues {
     }
 };
 
-bool SameWords(const FrozenList<LevelTranslatableField>& a, const FrozenList<LevelTranslatableField>& b) {
+template <class R>
+bool SameContent(const FrozenList<R>& a, const FrozenList<R>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t k = 0; k < a.size(); ++k) {
         if (!a[k] || !b[k]) {
@@ -473,28 +474,32 @@ bool SameWords(const FrozenList<LevelTranslatableField>& a, const FrozenList<Lev
             continue;
         }
         SameValues same;
-        LevelTranslatableField::Fields(same, *a[k], *b[k]);
+        R::Fields(same, *a[k], *b[k]);
         if (!same.same) return false;
     }
     return true;
 }
 
-// A level read back with the words it already had keeps their list: the words never change in place, so
-// the list can be shared, and a save that knows the list by its identity need not write the level again.
+template <class R>
+void KeepList(const FrozenList<R>& before, FrozenList<R>& after) {
+    if (before.Identity() != after.Identity() && SameContent(before, after)) after = before;
+}
+
+// A level or category read back with the words or names it already had keeps their list: they never change
+// in place, so the list can be shared, and a save that knows the list by its identity need not look further.
 void KeepWordLists(const GameData& live, GameData& staged) {
     const std::size_t categories = std::min(live.AllCategories.size(), staged.AllCategories.size());
     for (std::size_t i = 0; i < categories; ++i) {
         const Category* was = live.AllCategories[i].get();
         Category* now = staged.AllCategories[i].get();
         if (!was || !now || was == now) continue;
+        KeepList(was->TranslatableFields, now->TranslatableFields);
         const std::size_t levels = std::min(was->Levels.size(), now->Levels.size());
         for (std::size_t j = 0; j < levels; ++j) {
             const Level* before = was->Levels[j].get();
             Level* after = now->Levels[j].get();
             if (!before || !after || before == after) continue;
-            if (before->TranslatableFields.Identity() != after->TranslatableFields.Identity() &&
-                SameWords(before->TranslatableFields, after->TranslatableFields))
-                after->TranslatableFields = before->TranslatableFields;
+            KeepList(before->TranslatableFields, after->TranslatableFields);
         }
     }
 }

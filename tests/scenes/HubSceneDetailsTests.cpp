@@ -2,6 +2,7 @@
 // and the pop-ups over the fade panel.
 #include "game/level/GameController.h"
 #include "tests/scenes/HubSceneFixture.h"
+#include "support/ContentLists.h"
 
 using namespace hub_test;
 
@@ -111,7 +112,9 @@ TEST_F(HubSceneTest, ClosingDuringASlideLeavesThePanelOutAndSilent) {
 }
 
 TEST_F(HubSceneTest, ANameOutsideTheTableKeepsThePanelsTitleKeyAndAMissingPictureShowsNone) {
-    for (const auto& field : CategoryNamed(kFood)->TranslatableFields) field->Name = u"Острова";
+    EditList(CategoryNamed(kFood)->TranslatableFields, [](auto& fields) {
+        for (const auto& field : fields) field->Name = u"Острова";
+    });
     Enter();
     const auto food = Data().AllCategories[2];
     ASSERT_TRUE(runner.Tap(OpenedTile(0)));

@@ -5,6 +5,7 @@
 #include "engine/ui/TapRouter.h"
 
 #include "tests/scenes/HubSceneFixture.h"
+#include "support/ContentLists.h"
 
 using namespace hub_test;
 using State = ConstantsManager::StateOfCategories;
@@ -45,10 +46,11 @@ TEST_F(HubSceneTest, EachLockedOfferGetsItsOwnBadgeAndNoOther) {
 TEST_F(HubSceneTest, TitlesTakeTheKeyOfTheirNameAndFollowTheLanguage) {
     // Cities is named after the films in English and has no German name: which name counts
     // depends on the language.
-    auto& cities = CategoryNamed(kCities)->TranslatableFields;
-    std::erase_if(cities, [](const auto& field) { return field->SystemAnalog == LanguageId::German; });
-    for (const auto& field : cities)
-        if (field->SystemAnalog == LanguageId::English) field->Name = u"Фильмы";
+    EditList(CategoryNamed(kCities)->TranslatableFields, [](auto& cities) {
+        std::erase_if(cities, [](const auto& field) { return field->SystemAnalog == LanguageId::German; });
+        for (const auto& field : cities)
+            if (field->SystemAnalog == LanguageId::English) field->Name = u"Фильмы";
+    });
     engine::PlayerPrefs::SetString(ConstantsManager::LOCALIZATION_KEY, "Russian");
     Enter();
     EXPECT_EQ(TitleKey(LockedTile(3)), u"nature");
@@ -69,11 +71,14 @@ TEST_F(HubSceneTest, TitlesTakeTheKeyOfTheirNameAndFollowTheLanguage) {
 }
 
 TEST_F(HubSceneTest, TilePicturesComeFromTheNameAndAMissingOneLeavesTheIconEmptyQuietly) {
-    for (const auto& field : CategoryNamed(kCities)->TranslatableFields) field->Name = u"Острова";
+    EditList(CategoryNamed(kCities)->TranslatableFields, [](auto& fields) {
+        for (const auto& field : fields) field->Name = u"Острова";
+    });
     // Sport has only a French name: neither the current language nor English.
-    auto sport = CategoryNamed(kSport);
-    sport->TranslatableFields.erase(sport->TranslatableFields.begin() + 1, sport->TranslatableFields.end());
-    sport->TranslatableFields[0]->SystemAnalog = LanguageId::French;
+    EditList(CategoryNamed(kSport)->TranslatableFields, [](auto& fields) {
+        fields.erase(fields.begin() + 1, fields.end());
+        fields[0]->SystemAnalog = LanguageId::French;
+    });
     Enter();
     const auto& animals = TileController(OpenedTile(0))->Icon->sprite();
     ASSERT_TRUE(animals);
@@ -87,8 +92,10 @@ TEST_F(HubSceneTest, TilePicturesComeFromTheNameAndAMissingOneLeavesTheIconEmpty
     EXPECT_TRUE(engine::Log::ErrorLines().empty()) << engine::Log::ErrorLines().front();
 
     // A language change does not swap the picture.
-    for (const auto& field : CategoryNamed(kAnimals)->TranslatableFields)
-        if (field->SystemAnalog == LanguageId::German) field->Name = u"Еда";
+    EditList(CategoryNamed(kAnimals)->TranslatableFields, [](auto& fields) {
+        for (const auto& field : fields)
+            if (field->SystemAnalog == LanguageId::German) field->Name = u"Еда";
+    });
     LocalizationManager::Localization(u"German");
     runner.Frames(1);
     EXPECT_EQ(TileController(OpenedTile(0))->Icon->sprite()->name(), "Images/Categories/Животные");

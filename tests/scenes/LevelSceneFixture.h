@@ -32,7 +32,7 @@
 #include "game/shell/GameScenes.h"
 #include "game/shell/scenes/TestPlayScene.h"
 #include "support/StarterData.h"
-#include "support/LevelWords.h"
+#include "support/ContentLists.h"
 
 namespace level_test {
 

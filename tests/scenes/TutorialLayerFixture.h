@@ -14,7 +14,7 @@
 #include "game/tutorial/CursorCntrl.h"
 #include "game/tutorial/TutorialController.h"
 #include "tests/scenes/CategorySelectionSceneFixture.h"
-#include "support/LevelWords.h"
+#include "support/ContentLists.h"
 
 namespace tutorial_test {
 

@@ -3,7 +3,7 @@
 
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveText.h"
-#include "support/LevelWords.h"
+#include "support/ContentLists.h"
 
 #include <cmath>
 #include <limits>
