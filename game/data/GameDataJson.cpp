@@ -596,8 +596,8 @@ bool GameDataJson::Read(std::string_view text, GameData& data, std::string* erro
         // included, goes through the general reader, which also gives the reason for a refusal.
         if (plainFirst) {
             GameData staged = data;
+            // This reader keeps unchanged words and names itself, without building them first.
             if (SavedStateReader::Read(text, staged)) {
-                KeepWordLists(data, staged);
                 Commit commit;
                 GameData::Fields(commit, data, staged);
                 if (error) error->clear();

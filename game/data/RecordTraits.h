@@ -23,6 +23,8 @@ template <class R> struct IsRecordList<FrozenList<R>> : std::true_type {
     using Record = R;
     using Items = typename FrozenList<R>::Items;
 };
+template <class T> struct IsFrozen : std::false_type {};
+template <class R> struct IsFrozen<FrozenList<R>> : std::true_type {};
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
 using CharList = std::optional<std::vector<char16_t>>;

@@ -19,6 +19,7 @@
 namespace {
 
 using record_traits::CharList;
+using record_traits::IsFrozen;
 using record_traits::IsRecordList;
 using record_traits::IsSharedRecord;
 using record_traits::kAlwaysFalse;
@@ -77,6 +78,34 @@ ScratchSpace& Scratch() {
     thread_local ScratchSpace scratch;
     return scratch;
 }
+
+// A frozen list's records are read here first and compared with the list the state already has in that
+// place; a null entry is an empty optional. Reused from one list to the next, so an unchanged list costs no
+// allocation at all.
+template <class R>
+std::vector<std::optional<R>>& FrozenScratch() {
+    thread_local std::vector<std::optional<R>> records;
+    return records;
+}
+
+// Sets a record back to a fresh one's values, keeping the room its texts already have.
+struct ResetTo {
+    template <std::size_t N, class T>
+    void operator()(const char (&)[N], T& field, const T& fresh) const {
+        if constexpr (std::is_same_v<T, std::u16string>)
+            field.assign(fresh);
+        else
+            field = fresh;
+    }
+};
+
+struct SameFields {
+    bool same = true;
+    template <std::size_t N, class T>
+    void operator()(const char (&)[N], const T& a, const T& b) {
+        same = same && a == b;
+    }
+};
 
 class PlainReader {
 public:
@@ -235,6 +264,8 @@ private:
             Text(field);
         } else if constexpr (std::is_same_v<T, CharList>) {
             Chars(field);
+        } else if constexpr (IsFrozen<T>::value) {
+            Frozen(field);
         } else if constexpr (IsRecordList<T>::value) {
             List(field);
         } else if constexpr (IsSharedRecord<T>::value) {
@@ -261,6 +292,12 @@ private:
             } else {
                 do {
                     if (stack.size() - base == GameDataJson::kMaxListCount || ++_records > GameDataJson::kMaxRecords) Leave();
+                    // The record the state has in the same place, whose frozen lists a new one may share.
+                    const std::size_t index = stack.size() - base;
+                    if constexpr (std::is_same_v<R, Category>)
+                        _wasCategory = index < field.size() ? field[index].get() : nullptr;
+                    if constexpr (std::is_same_v<R, Level>)
+                        _wasLevel = _wasCategory && index < _wasCategory->Levels.size() ? _wasCategory->Levels[index].get() : nullptr;
                     auto record = std::make_shared<R>();
                     if (Peek() == 'n')
                         Literal("null", 4);
@@ -279,9 +316,80 @@ private:
             stack.resize(base);
             throw;
         }
+        if constexpr (std::is_same_v<R, Category>) _wasCategory = nullptr;
+        if constexpr (std::is_same_v<R, Level>) _wasLevel = nullptr;
         stack.resize(base);
         // A list far longer than the game's own (a damaged or hostile text) does not keep its room for good.
         if (base == 0 && stack.capacity() > kKeptListCapacity) std::vector<std::shared_ptr<R>>().swap(stack);
+    }
+
+    // The frozen list the state already has where this one is read, if any.
+    template <class R>
+    const FrozenList<R>* Was() const {
+        if constexpr (std::is_same_v<R, LevelTranslatableField>)
+            return _wasLevel ? &_wasLevel->TranslatableFields : nullptr;
+        else if constexpr (std::is_same_v<R, CategoryTranslatableField>)
+            return _wasCategory ? &_wasCategory->TranslatableFields : nullptr;
+        else
+            return nullptr;
+    }
+
+    // Words and names come back unchanged at almost every load: read into reused records, and when they
+    // equal the list the state has in that place, that list is kept, so a save still knows it by identity.
+    template <class R>
+    void Frozen(FrozenList<R>& field) {
+        const FrozenList<R>* was = Was<R>();
+        if (!was || was->empty()) {
+            List(field);
+            return;
+        }
+        Expect('[');
+        Space();
+        auto& records = FrozenScratch<R>();
+        static const R fresh{};
+        std::size_t count = 0;
+        bool same = true;
+        if (Peek() == ']') {
+            ++_at;
+        } else {
+            do {
+                if (count == GameDataJson::kMaxListCount || ++_records > GameDataJson::kMaxRecords) Leave();
+                if (records.size() == count) records.emplace_back();
+                std::optional<R>& record = records[count];
+                const std::shared_ptr<const R>* kept = count < was->size() ? &(*was)[count] : nullptr;
+                if (Peek() == 'n') {
+                    Literal("null", 4);
+                    record.reset();
+                    same = same && kept && !*kept;
+                } else {
+                    if (record) {
+                        ResetTo reset;
+                        R::Fields(reset, *record, fresh);
+                    } else {
+                        record.emplace();
+                    }
+                    Object(*record);
+                    if (same && kept && *kept) {
+                        SameFields compare;
+                        R::Fields(compare, *record, **kept);
+                        same = compare.same;
+                    } else {
+                        same = false;
+                    }
+                }
+                ++count;
+            } while (More(']'));
+        }
+        if (same && count == was->size()) {
+            field = *was;
+        } else {
+            typename FrozenList<R>::Items items;
+            items.reserve(count);
+            for (std::size_t k = 0; k < count; ++k)
+                items.push_back(records[k] ? std::make_shared<const R>(std::move(*records[k])) : nullptr);
+            field = FrozenList<R>(std::move(items));
+        }
+        if (records.size() > kKeptListCapacity) std::vector<std::optional<R>>().swap(records);
     }
 
     void Chars(CharList& field) {
@@ -487,6 +595,9 @@ private:
     const unsigned char* _at;
     const unsigned char* _end;
     std::size_t _records = 0;
+    // While a category or a level is read: the one the state had in its place.
+    const Category* _wasCategory = nullptr;
+    const Level* _wasLevel = nullptr;
     rapidjson::Reader _numbers;
     std::vector<char16_t>& _letters = Scratch().letters;
     std::vector<char16_t>& _units = Scratch().units;

@@ -303,3 +303,80 @@ TEST_F(SavedStateReaderTest, DamagedTextsReadOrFailExactlyAsWithTheGeneralReader
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<const LevelTranslatableField> LevelWord(int id, const char16_t* word, LanguageId language) {
+    auto field = std::make_shared<LevelTranslatableField>();
+    field->LevelId = id;
+    field->Word = word;
+    field->SystemAnalog = language;
+    return field;
+}
+
+// Two levels whose words differ in every field, the first with ids that are not the default.
+GameData WordsState() {
+    GameData data;
+    auto category = std::make_shared<Category>();
+    auto name = std::make_shared<CategoryTranslatableField>();
+    name->Name = u"Животные";
+    category->TranslatableFields = {name};
+    for (int l = 0; l < 2; ++l) {
+        auto level = std::make_shared<Level>();
+        level->TranslatableFields = {LevelWord(l == 0 ? 5 : 0, l == 0 ? u"Кот" : u"Пёс", LanguageId::Russian),
+                                     LevelWord(l == 0 ? 5 : 0, l == 0 ? u"Cat" : u"Dog", LanguageId::English)};
+        category->Levels.push_back(level);
+    }
+    data.AllCategories = {category};
+    return data;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// A load keeps the list of words or names the state already has in the same place when the text brings the
+// same ones, and builds a new list whenever anything differs; either way the state is the one the text says.
+TEST_F(SavedStateReaderTest, KeepsTheWordsItAlreadyHasOnlyWhenTheTextBringsTheSame) {
+    const std::string saved = GameDataJson::ToJson(WordsState());
+    const std::string dog = R"({"LevelId":0,"Word":"Пёс","SystemAnalog":)";
+    const std::string english = std::to_string(static_cast<int>(LanguageId::English));
+    struct Case {
+        const char* what;
+        std::string text;
+        bool keepsSecond;
+    };
+    const Case cases[] = {
+        {"the same text", saved, true},
+        // The first level's words leave ids of 5 in the records read before; an id left out is 0 again.
+        {"a field left out at its default", Replaced(saved, dog, R"({"Word":"Пёс","SystemAnalog":)"), true},
+        {"another word", Replaced(saved, "Пёс", "Кит"), false},
+        {"another id", Replaced(saved, dog, R"({"LevelId":1,"Word":"Пёс","SystemAnalog":)"), false},
+        {"a null for a word", Replaced(saved, dog + std::to_string(static_cast<int>(LanguageId::Russian)) + "}", "null"), false},
+        {"one word fewer", Replaced(saved, R"(,{"LevelId":0,"Word":"Dog","SystemAnalog":)" + english + "}", ""), false},
+        {"one word more", Replaced(saved, R"("Word":"Dog","SystemAnalog":)" + english + "}", R"("Word":"Dog","SystemAnalog":)" + english + R"(},{"Word":"Hund"})"), false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_TRUE(ReadsPlain(test.text));
+        GameData fresh;
+        ASSERT_TRUE(GameDataJson::FromJsonGeneral(test.text, fresh));
+        for (const bool plain : {true, false}) {
+            SCOPED_TRACE(plain ? "plain reader" : "general reader");
+            GameData data = WordsState();
+            const Category before = *data.AllCategories[0];
+            ASSERT_TRUE(plain ? GameDataJson::FromJson(test.text, data) : GameDataJson::FromJsonGeneral(test.text, data));
+            EXPECT_EQ(GameDataJson::ToJson(data), GameDataJson::ToJson(fresh));
+            const Category& after = *data.AllCategories[0];
+            EXPECT_EQ(after.Levels[0]->TranslatableFields.Identity(), before.Levels[0]->TranslatableFields.Identity());
+            EXPECT_EQ(after.TranslatableFields.Identity(), before.TranslatableFields.Identity());
+            EXPECT_EQ(after.Levels[1]->TranslatableFields.Identity() == before.Levels[1]->TranslatableFields.Identity(),
+                      test.keepsSecond);
+        }
+    }
+}
