@@ -1,6 +1,7 @@
 #include "game/data/SaveText.h"
 
 #include "game/data/GameDataJson.h"
+#include "game/data/RecordTraits.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,8 +22,7 @@ template <class R> struct IsShared<std::shared_ptr<R>> : std::true_type {
 };
 template <class T> struct IsList : std::false_type {};
 template <class R> struct IsList<std::vector<std::shared_ptr<R>>> : std::true_type {};
-template <class T> struct IsFrozen : std::false_type {};
-template <class R> struct IsFrozen<FrozenList<R>> : std::true_type {};
+using record_traits::IsFrozen;
 
 template <class T> bool Equal(const T& a, const T& b);
 
