@@ -457,14 +457,6 @@ struct Commit {
     }
 };
 
-struct SameValues {
-    bool same = true;
-    template <std::size_t N, class T>
-    void operator()(const char (&)[N], const T& a, const T& b) {
-        same = same && a == b;
-    }
-};
-
 template <class R>
 bool SameContent(const FrozenList<R>& a, const FrozenList<R>& b) {
     if (a.size() != b.size()) return false;
@@ -473,9 +465,7 @@ bool SameContent(const FrozenList<R>& a, const FrozenList<R>& b) {
             if (a[k] || b[k]) return false;
             continue;
         }
-        SameValues same;
-        R::Fields(same, *a[k], *b[k]);
-        if (!same.same) return false;
+        if (!record_traits::SameFieldValues(*a[k], *b[k])) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/data/FrozenList.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -26,6 +27,22 @@ template <class R> struct IsRecordList<FrozenList<R>> : std::true_type {
 template <class T> struct IsFrozen : std::false_type {};
 template <class R> struct IsFrozen<FrozenList<R>> : std::true_type {};
 template <class T> inline constexpr bool kAlwaysFalse = false;
+
+struct SameValues {
+    bool same = true;
+    template <std::size_t N, class T>
+    void operator()(const char (&)[N], const T& x, const T& y) {
+        same = same && x == y;
+    }
+};
+
+// True when two records hold equal values in every saved field; fields that are records compare as pointers.
+template <class R>
+bool SameFieldValues(const R& a, const R& b) {
+    SameValues compare;
+    R::Fields(compare, a, b);
+    return compare.same;
+}
 
 using CharList = std::optional<std::vector<char16_t>>;
 

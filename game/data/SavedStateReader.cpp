@@ -99,14 +99,6 @@ struct ResetTo {
     }
 };
 
-struct SameFields {
-    bool same = true;
-    template <std::size_t N, class T>
-    void operator()(const char (&)[N], const T& a, const T& b) {
-        same = same && a == b;
-    }
-};
-
 class PlainReader {
 public:
     explicit PlainReader(std::string_view text)
@@ -369,13 +361,7 @@ private:
                         record.emplace();
                     }
                     Object(*record);
-                    if (same && kept && *kept) {
-                        SameFields compare;
-                        R::Fields(compare, *record, **kept);
-                        same = compare.same;
-                    } else {
-                        same = false;
-                    }
+                    same = same && kept && *kept && record_traits::SameFieldValues(*record, **kept);
                 }
                 ++count;
             } while (More(']'));
